@@ -1,0 +1,180 @@
+// Run-time services of the window: controls made from creation-argument
+// structs, message boxes, the event pump and the shell. One backend per
+// platform (qt, win32) plus a headless one for tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+// All strings are in the system's narrow encoding: the ANSI code page on
+// Windows, UTF-8 on Linux.
+
+// Place and size in twips, from the top left of the client area.
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// An empty face means the window's default font.
+struct Font {
+  std::string face;
+  double points = 0;
+  bool bold = false;
+  bool underline = false;
+};
+
+// 0x00BBGGRR, or 0x80000000 + index for a system colour.
+using Color = uint32_t;
+constexpr Color SysColor(int index) { return 0x80000000u | static_cast<uint32_t>(index); }
+constexpr Color kColorBtnText = SysColor(18);
+constexpr Color kColor3dLight = SysColor(22);
+constexpr Color kColorBtnFace = SysColor(15);
+
+enum class Align { Left, Center };
+
+enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class MsgStyle { Ok = 0, YesNoCancel = 3 };
+
+const char* AnswerName(Answer a);
+
+struct ControlArgs {
+  std::string name;
+  Rect rect;
+  int tabIndex = 0;
+};
+
+struct TextFieldArgs : ControlArgs {
+  std::string text;
+  Font font;
+  std::function<void()> onChange;  // runs before a write returns, too
+};
+
+struct ButtonArgs : ControlArgs {
+  std::string caption;
+  Font font;
+  std::function<void()> onClick;
+};
+
+struct CheckBoxArgs : ControlArgs {
+  std::string caption;
+  Font font;
+  int value = 0;
+};
+
+struct LabelArgs : ControlArgs {
+  std::string caption;
+  Font font;
+  Align align = Align::Left;
+  Color foreColor = kColorBtnText;
+  Color backColor = kColorBtnFace;
+  bool handCursor = false;
+  std::function<void()> onClick;
+};
+
+// Image names: "pic_input", "pic_target", "pic_master", "pic_separator".
+struct PictureBoxArgs : ControlArgs {
+  std::string image;
+};
+
+struct FileListArgs : ControlArgs {
+  std::string pattern;  // "*.txt"
+  bool visible = false;
+};
+
+struct FormArgs {
+  std::string caption;
+  int clientWidth = 0;   // twips
+  int clientHeight = 0;  // twips
+};
+
+class TextField {
+ public:
+  virtual ~TextField() = default;
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+class Button {
+ public:
+  virtual ~Button() = default;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
+};
+
+class CheckBox {
+ public:
+  virtual ~CheckBox() = default;
+  virtual int Value() const = 0;  // 0 or 1
+  virtual void SetValue(int value) = 0;
+};
+
+class Label {
+ public:
+  virtual ~Label() = default;
+  virtual std::string Caption() const = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetForeColor(Color color) = 0;
+  virtual Color ForeColor() const = 0;
+};
+
+class PictureBox {
+ public:
+  virtual ~PictureBox() = default;
+};
+
+// The hidden list of a folder's article names; see fsys/file_list.h.
+class FileList {
+ public:
+  virtual ~FileList() = default;
+  virtual void SetPath(const std::string& folder) = 0;
+  virtual int64_t Count() const = 0;
+  virtual std::string Name(int64_t index) const = 0;
+  // Drops one name from the list (the master file, when it lies among the
+  // articles).
+  virtual void Remove(int64_t index) = 0;
+};
+
+// The one window. Controls live as long as the form; a closed form keeps
+// them, hidden, until the handler that runs returns.
+class Form {
+ public:
+  virtual ~Form() = default;
+  virtual TextField* AddTextField(const TextFieldArgs& args) = 0;
+  virtual Button* AddButton(const ButtonArgs& args) = 0;
+  virtual CheckBox* AddCheckBox(const CheckBoxArgs& args) = 0;
+  virtual Label* AddLabel(const LabelArgs& args) = 0;
+  virtual PictureBox* AddPictureBox(const PictureBoxArgs& args) = 0;
+  virtual FileList* AddFileList(const FileListArgs& args) = 0;
+  // Shows the window centred, with the focus on the first tab stop.
+  virtual void Show() = 0;
+  // True once the user has closed the window.
+  virtual bool Closed() const = 0;
+  // The native window: HWND on Windows, QWidget* with Qt, null headless.
+  virtual void* NativeHandle() const = 0;
+};
+
+// Process-wide services.
+class Runtime {
+ public:
+  virtual ~Runtime() = default;
+  virtual std::unique_ptr<Form> CreateForm(const FormArgs& args) = 0;
+  virtual void InitCommonControls() = 0;
+  // Modal; titled with `title`, no icon; Yes is the default button and
+  // Escape or the close box give Cancel.
+  virtual Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) = 0;
+  // Handles input and painting pending for the window, then returns.
+  virtual void Pump() = 0;
+  // The folder that holds the program's executable, with its separator.
+  virtual std::string ProgramFolder() = 0;
+  // Opens a file or web address in its associated program; the result is
+  // not examined.
+  virtual void ShellOpen(const std::string& target) = 0;
+  // Runs the event loop until the form is closed; returns the exit code.
+  virtual int Run(Form& form) = 0;
+};
+
+}  // namespace forms

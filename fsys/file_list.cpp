@@ -1,0 +1,43 @@
+#include "fsys/file_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "fsys/probe.h"
+
+namespace fsys {
+
+bool MatchesTxt(const std::string& name) {
+  if (name.size() < 4) return false;
+  const char* e = name.data() + name.size() - 4;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  return e[0] == '.' && lower(e[1]) == 't' && lower(e[2]) == 'x' && lower(e[3]) == 't';
+}
+
+std::vector<std::string> ListArticles(const std::string& folder, Lister& lister) {
+  std::vector<std::pair<std::string, std::string>> keyed;  // folded, name
+  std::string pattern = folder;
+  if (pattern.empty() || pattern.back() != lister.Separator()) pattern += lister.Separator();
+  pattern += "*.*";
+
+  FindData data;
+  Lister::Handle h = lister.FindFirst(pattern, data);
+  if (h != nullptr) {
+    constexpr uint32_t kSkip = kAttrDirectory | kAttrHidden | kAttrSystem | kAttrDevice;
+    do {
+      if (data.attributes & kSkip) continue;
+      std::string name = TrimAtNull(std::string(data.name, sizeof data.name));
+      if (!MatchesTxt(name)) continue;
+      std::string folded = lister.FoldCase(name);
+      keyed.emplace_back(std::move(folded), std::move(name));
+    } while (lister.FindNext(h, data));
+    lister.FindClose(h);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> names;
+  names.reserve(keyed.size());
+  for (auto& k : keyed) names.push_back(std::move(k.second));
+  return names;
+}
+
+}  // namespace fsys

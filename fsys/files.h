@@ -1,0 +1,47 @@
+// Binary file access for the merge run: articles are opened for reading
+// only, the master for writing at its end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fsys/status.h"
+
+namespace fsys {
+
+class File {
+ public:
+  virtual ~File() = default;
+  virtual Status Length(int64_t& length) = 0;
+  // Reads up to `size` bytes from the start of the file in one request;
+  // `got` tells how many arrived.
+  virtual Status Read(char* buffer, size_t size, size_t& got) = 0;
+  // Writes at a byte offset counted from 0; `written` tells how many bytes
+  // the system says it wrote.
+  virtual Status WriteAt(int64_t offset, const char* data, size_t size, size_t& written) = 0;
+  virtual Status Truncate(int64_t length) = 0;
+  virtual Status Close() = 0;
+};
+
+enum class OpenArticleResult { Opened, Missing, Failed };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing regular disk file for reading, without blocking on
+  // FIFOs or devices and without creating anything.
+  virtual std::unique_ptr<File> OpenArticle(const std::string& path, OpenArticleResult& result,
+                                            std::string& reason) = 0;
+  // Opens for writing, creating a missing file and keeping an existing
+  // file's content.
+  virtual std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) = 0;
+  virtual Status Delete(const std::string& path) = 0;
+  // True when both paths name the same existing file.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+};
+
+FileSystem& SystemFileSystem();
+
+}  // namespace fsys

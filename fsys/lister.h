@@ -1,0 +1,45 @@
+// Folder listing shaped like FindFirst / FindNext / Close, over one entry
+// record that every call refills. The probe and the file list use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fsys {
+
+constexpr uint32_t kAttrReadOnly = 0x01;
+constexpr uint32_t kAttrHidden = 0x02;
+constexpr uint32_t kAttrSystem = 0x04;
+constexpr uint32_t kAttrDirectory = 0x10;
+constexpr uint32_t kAttrArchive = 0x20;
+constexpr uint32_t kAttrDevice = 0x40;
+constexpr uint32_t kAttrNormal = 0x80;
+
+constexpr size_t kMaxPath = 260;
+
+struct FindData {
+  uint32_t attributes = 0;
+  // NUL-terminated; bytes after the NUL are left over from earlier entries.
+  char name[kMaxPath] = {};
+};
+
+class Lister {
+ public:
+  using Handle = void*;  // null when no listing could be started
+
+  virtual ~Lister() = default;
+  // `pattern` is a folder ending with its separator, followed by "*.*".
+  virtual Handle FindFirst(const std::string& pattern, FindData& data) = 0;
+  virtual bool FindNext(Handle handle, FindData& data) = 0;
+  virtual void FindClose(Handle handle) = 0;
+
+  // The platform's path separator: '\\' on Windows, '/' on POSIX.
+  virtual char Separator() const = 0;
+  // Lower case as the platform compares names without regard to case.
+  virtual std::string FoldCase(const std::string& s) const = 0;
+};
+
+// The real file system of this platform.
+Lister& SystemLister();
+
+}  // namespace fsys

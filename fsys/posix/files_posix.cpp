@@ -1,0 +1,122 @@
+// POSIX binary file access: implements fsys::FileSystem with open(2),
+// pread/pwrite and ftruncate. Reasons come from strerror.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "fsys/files.h"
+
+namespace fsys {
+namespace {
+
+Status Errno() { return Status::Fail(strerror(errno)); }
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Status Length(int64_t& length) override {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return Errno();
+    length = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+    return Status::Ok();
+  }
+  Status Read(char* buffer, size_t size, size_t& got) override {
+    got = 0;
+    while (got < size) {
+      const size_t chunk = std::min<size_t>(size - got, 1u << 30);
+      const ssize_t n = pread(fd_, buffer + got, chunk, static_cast<off_t>(got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Errno();
+      }
+      if (n == 0) break;  // the file shrank since its length was taken
+      got += static_cast<size_t>(n);
+    }
+    return Status::Ok();
+  }
+  Status WriteAt(int64_t offset, const char* data, size_t size, size_t& written) override {
+    written = 0;
+    while (written < size) {
+      const size_t chunk = std::min<size_t>(size - written, 1u << 30);
+      const ssize_t n = pwrite(fd_, data + written, chunk, static_cast<off_t>(offset + written));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Errno();
+      }
+      if (n == 0) return Status::Fail("nothing was written");
+      written += static_cast<size_t>(n);
+    }
+    return Status::Ok();
+  }
+  Status Truncate(int64_t length) override {
+    if (ftruncate(fd_, static_cast<off_t>(length)) != 0) return Errno();
+    return Status::Ok();
+  }
+  Status Close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Errno();
+    return Status::Ok();
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<File> OpenArticle(const std::string& path, OpenArticleResult& result,
+                                    std::string& reason) override {
+    // O_NONBLOCK: a FIFO must not hold the run up at open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      result = (errno == ENOENT) ? OpenArticleResult::Missing : OpenArticleResult::Failed;
+      reason = strerror(errno);
+      return nullptr;
+    }
+    struct stat st;
+    const bool statted = fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+      reason = !statted ? strerror(errno) : S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file";
+      ::close(fd);
+      result = OpenArticleResult::Failed;
+      return nullptr;
+    }
+    result = OpenArticleResult::Opened;
+    return std::make_unique<PosixFile>(fd);
+  }
+  std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+      status = Errno();
+      return nullptr;
+    }
+    status = Status::Ok();
+    return std::make_unique<PosixFile>(fd);
+  }
+  Status Delete(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0) return Errno();
+    return Status::Ok();
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+}  // namespace fsys

@@ -1,0 +1,85 @@
+// POSIX listing: implements fsys::Lister with opendir/readdir. Every entry
+// is listed, "." and ".." too; the attribute word is formed from the entry's
+// type (directory 0x10, regular file 0x20, anything else 0x40) and a name
+// that starts with a dot is hidden (0x02).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "fsys/lister.h"
+
+namespace fsys {
+namespace {
+
+struct Listing {
+  DIR* dir;
+};
+
+bool Fill(DIR* dir, FindData& data) {
+  errno = 0;
+  const dirent* e = readdir(dir);
+  if (e == nullptr) return false;
+  uint32_t attr = 0;
+  struct stat st;
+  if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
+    if (S_ISDIR(st.st_mode))
+      attr = kAttrDirectory;
+    else if (S_ISREG(st.st_mode))
+      attr = kAttrArchive;
+    else
+      attr = kAttrDevice;
+  } else {
+    attr = kAttrDevice;  // a dangling link or an entry gone meanwhile
+  }
+  if (e->d_name[0] == '.') attr |= kAttrHidden;
+  data.attributes = attr;
+  // Like the platform record: copy the name and its NUL, keep the rest.
+  const size_t n = std::min(strlen(e->d_name), kMaxPath - 1);
+  memcpy(data.name, e->d_name, n);
+  data.name[n] = '\0';
+  return true;
+}
+
+class PosixLister final : public Lister {
+ public:
+  Handle FindFirst(const std::string& pattern, FindData& data) override {
+    std::string folder = pattern;
+    const auto star = folder.rfind('/');
+    folder.resize(star == std::string::npos ? 0 : star + 1);
+    if (folder.empty()) folder = "/";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return nullptr;
+    if (!Fill(dir, data)) {
+      closedir(dir);
+      return nullptr;
+    }
+    return new Listing{dir};
+  }
+  bool FindNext(Handle handle, FindData& data) override {
+    return Fill(static_cast<Listing*>(handle)->dir, data);
+  }
+  void FindClose(Handle handle) override {
+    auto* l = static_cast<Listing*>(handle);
+    closedir(l->dir);
+    delete l;
+  }
+  char Separator() const override { return '/'; }
+  std::string FoldCase(const std::string& s) const override {
+    std::string out = s;
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+  }
+};
+
+}  // namespace
+
+Lister& SystemLister() {
+  static PosixLister lister;
+  return lister;
+}
+
+}  // namespace fsys

@@ -1,0 +1,18 @@
+// Existence probe: judges a folder or a file by listing its folder.
+#pragma once
+
+#include <string>
+
+#include "fsys/lister.h"
+
+namespace fsys {
+
+// Folder mode (filePath empty): true when folderPath can be listed.
+// File mode: true when the file's folder lists an entry of its name,
+// compared without regard to case. Both empty: false.
+bool PathExists(std::string filePath, std::string folderPath, Lister& lister = SystemLister());
+
+// The text up to its first NUL, or the whole text when it holds none.
+std::string TrimAtNull(std::string text);
+
+}  // namespace fsys

@@ -1,0 +1,165 @@
+// Windows binary file access: implements fsys::FileSystem with CreateFileA,
+// ReadFile, WriteFile and SetEndOfFile. Reasons come from FormatMessageA.
+#include <windows.h>
+
+#include <string>
+
+#include "fsys/files.h"
+
+namespace fsys {
+namespace {
+
+std::string Reason(DWORD code) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string out = n ? std::string(text, n) : "error " + std::to_string(code);
+  if (text) LocalFree(text);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
+    out.pop_back();
+  return out;
+}
+
+Status LastError() { return Status::Fail(Reason(GetLastError())); }
+
+// An absolute path under the \\?\ prefix names the file itself, so that a
+// name such as aux.txt never reaches a device.
+std::string FilePath(const std::string& path) {
+  if (path.rfind("\\\\", 0) == 0) return path;
+  std::string folder = path, name;
+  const auto cut = path.find_last_of("\\/");
+  if (cut == std::string::npos) {
+    folder = ".";
+    name = path;
+  } else {
+    folder = path.substr(0, cut + 1);
+    name = path.substr(cut + 1);
+  }
+  char full[32768];
+  const DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) return path;
+  std::string out(full, n);
+  for (char& c : out)
+    if (c == '/') c = '\\';
+  if (out.back() != '\\') out += '\\';
+  out += name;
+  if (out.rfind("\\\\", 0) == 0) return "\\\\?\\UNC\\" + out.substr(2);
+  return "\\\\?\\" + out;
+}
+
+class WinFile final : public File {
+ public:
+  explicit WinFile(HANDLE h) : h_(h) {}
+  ~WinFile() override {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  Status Length(int64_t& length) override {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h_, &size)) return LastError();
+    length = size.QuadPart;
+    return Status::Ok();
+  }
+  Status Read(char* buffer, size_t size, size_t& got) override {
+    got = 0;
+    while (got < size) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - got, 1u << 30));
+      DWORD n = 0;
+      if (!ReadFile(h_, buffer + got, chunk, &n, nullptr)) return LastError();
+      if (n == 0) break;
+      got += n;
+    }
+    return Status::Ok();
+  }
+  Status WriteAt(int64_t offset, const char* data, size_t size, size_t& written) override {
+    written = 0;
+    LARGE_INTEGER pos;
+    pos.QuadPart = offset;
+    if (!SetFilePointerEx(h_, pos, nullptr, FILE_BEGIN)) return LastError();
+    while (written < size) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - written, 1u << 30));
+      DWORD n = 0;
+      if (!WriteFile(h_, data + written, chunk, &n, nullptr)) return LastError();
+      written += n;
+      if (n < chunk) break;  // reported as success; the caller compares
+    }
+    return Status::Ok();
+  }
+  Status Truncate(int64_t length) override {
+    LARGE_INTEGER pos;
+    pos.QuadPart = length;
+    if (!SetFilePointerEx(h_, pos, nullptr, FILE_BEGIN) || !SetEndOfFile(h_)) return LastError();
+    return Status::Ok();
+  }
+  Status Close() override {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(h)) return LastError();
+    return Status::Ok();
+  }
+
+ private:
+  HANDLE h_;
+};
+
+class WinFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<File> OpenArticle(const std::string& path, OpenArticleResult& result,
+                                    std::string& reason) override {
+    HANDLE h = CreateFileA(FilePath(path).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      result = (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) ? OpenArticleResult::Missing
+                                                                              : OpenArticleResult::Failed;
+      reason = Reason(code);
+      return nullptr;
+    }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+      CloseHandle(h);
+      result = OpenArticleResult::Failed;
+      reason = "not a disk file";
+      return nullptr;
+    }
+    result = OpenArticleResult::Opened;
+    return std::make_unique<WinFile>(h);
+  }
+  std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) override {
+    HANDLE h = CreateFileA(FilePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      status = LastError();
+      return nullptr;
+    }
+    status = Status::Ok();
+    return std::make_unique<WinFile>(h);
+  }
+  Status Delete(const std::string& path) override {
+    if (!DeleteFileA(FilePath(path).c_str())) return LastError();
+    return Status::Ok();
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    auto id = [](const std::string& p, BY_HANDLE_FILE_INFORMATION& info) {
+      HANDLE h = CreateFileA(FilePath(p).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      if (h == INVALID_HANDLE_VALUE) return false;
+      const bool ok = GetFileInformationByHandle(h, &info);
+      CloseHandle(h);
+      return ok;
+    };
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (!id(a, ia) || !id(b, ib)) return false;
+    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
+  }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static WinFileSystem fs;
+  return fs;
+}
+
+}  // namespace fsys

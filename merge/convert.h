@@ -1,0 +1,74 @@
+// Article conversion on bytes. CR, LF and space are single bytes in every
+// ANSI code page and UTF-8, and never part of a multi-byte character, so
+// the lines found here are the lines of the decoded text; every other byte
+// reaches the master unchanged.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace merge {
+
+inline bool IsBlank(const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != ' ') return false;
+  return true;
+}
+
+// Appends the converted text of `article` to `out`: "<p>" line "</p>" CR LF
+// for a line that holds more than spaces, CR LF alone for any other. Lines
+// end at CR LF only. `turn` runs before each line is examined and after its
+// output is appended; an empty article gives no output and no turn.
+template <class Turn>
+void ConvertArticle(std::string_view article, std::string& out, Turn&& turn) {
+  if (article.empty()) return;
+  const char* p = article.data();
+  const char* const end = p + article.size();
+  for (;;) {
+    // Find the next CR LF; a lone CR or LF belongs to its line.
+    const char* eol = end;
+    for (const char* q = p; q < end;) {
+      const void* lf = std::memchr(q, '\n', static_cast<size_t>(end - q));
+      if (lf == nullptr) break;
+      const char* l = static_cast<const char*>(lf);
+      if (l > p && l[-1] == '\r') {
+        eol = l - 1;
+        break;
+      }
+      q = l + 1;
+    }
+    turn();
+    const size_t n = static_cast<size_t>(eol - p);
+    if (IsBlank(p, n)) {
+      out.append("\r\n", 2);
+    } else {
+      out.append("<p>", 3);
+      out.append(p, n);
+      out.append("</p>\r\n", 6);
+    }
+    turn();
+    if (eol == end) break;
+    p = eol + 2;
+  }
+}
+
+inline std::string ConvertArticle(std::string_view article) {
+  std::string out;
+  ConvertArticle(article, out, [] {});
+  return out;
+}
+
+// Closes converted text into an article block: CR LF, separator, CR LF CR LF.
+inline void MakeArticleBlockInPlace(std::string& converted, std::string_view separator) {
+  converted.append("\r\n", 2);
+  converted.append(separator.data(), separator.size());
+  converted.append("\r\n\r\n", 4);
+}
+
+inline std::string MakeArticleBlock(std::string converted, std::string_view separator) {
+  MakeArticleBlockInPlace(converted, separator);
+  return converted;
+}
+
+}  // namespace merge

@@ -1,0 +1,219 @@
+#include "merge/merge_run.h"
+
+#include <new>
+#include <utility>
+
+#include "fsys/probe.h"
+#include "merge/convert.h"
+
+namespace merge {
+
+std::string JoinPath(const std::string& folder, const std::string& name, char sep) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != sep) path += sep;
+  path += name;
+  return path;
+}
+
+std::string OverwritePrompt(const std::string& masterPath) {
+  return "Master File " + masterPath + " already exists\r\n" +
+         "Do you wish to overwrite the file?\r\n"
+         "\r\n"
+         "1) Click YES to overwrite the Master file.\r\n"
+         "2) Click NO to append to the Master file.\r\n"
+         "3) Click CANCEL to cancel the process.";
+}
+
+std::string ProgressCaption(long long index1, long long count) {
+  return "Please wait processing (" + std::to_string(index1) + "/" + std::to_string(count) + ")...";
+}
+
+namespace {
+
+class Run {
+ public:
+  Run(RunWindow& w, RunSystem& sys) : w_(w), sys_(sys), sep_(sys.lister.Separator()) {}
+
+  RunOutcome Go() {
+    // Steps 1 and 2: the folders, input first.
+    if (!fsys::PathExists("", w_.inputFolder.Text(), sys_.lister)) {
+      Message("Incorrect Input Folder entered.");
+      return RunOutcome::BadInput;
+    }
+    if (!fsys::PathExists("", w_.targetFolder.Text(), sys_.lister)) {
+      Message("Incorrect Target Folder entered.");
+      return RunOutcome::BadTarget;
+    }
+
+    // Step 3: an existing master.
+    bool appending = false;
+    if (fsys::PathExists(MasterPath(), "", sys_.lister)) {
+      const forms::Answer a =
+          w_.runtime.MessageBox(OverwritePrompt(MasterPath()), forms::MsgStyle::YesNoCancel, kAppTitle);
+      if (a == forms::Answer::Yes) {
+        const std::string path = MasterPath();
+        const fsys::Status st = sys_.files.Delete(path);
+        if (!st) {
+          Message("Could not delete the master file " + path + ": " + st.reason);
+          return RunOutcome::Failed;
+        }
+      } else if (a == forms::Answer::No) {
+        appending = true;
+      } else {
+        return RunOutcome::Cancelled;
+      }
+    }
+
+    // Step 4: defaults.
+    if (w_.masterFilename.Text().empty()) w_.masterFilename.SetText(kDefaultMaster);
+    if (w_.articleSeparator.Text().empty()) w_.articleSeparator.SetText(kDefaultSeparator);
+
+    // Step 5: the articles of this run.
+    w_.files.SetPath(w_.inputFolder.Text());
+    if (appending) LeaveOutMaster();
+
+    // Step 6.
+    SetButtons(false);
+
+    // Step 7.
+    const long long last = static_cast<long long>(w_.files.Count()) - 1;
+    RunOutcome outcome = RunOutcome::Completed;
+    for (long long i = 0; i <= last; ++i) {
+      w_.wait.SetCaption(ProgressCaption(i + 1, w_.files.Count()));
+      w_.runtime.Pump();
+      if (!Article(w_.files.Name(i))) {
+        outcome = RunOutcome::Failed;
+        break;
+      }
+      text_.clear();
+      w_.runtime.Pump();
+      if (w_.closed && w_.closed()) {
+        outcome = RunOutcome::WindowClosed;
+        break;
+      }
+    }
+    // Give the memory of a large article back between runs.
+    std::string().swap(text_);
+    std::string().swap(bytes_);
+
+    // Step 8.
+    SetButtons(true);
+    w_.wait.SetCaption("");
+    if (outcome != RunOutcome::Completed) return outcome;
+
+    // Step 9.
+    if (w_.openMaster.Value() == 1) w_.runtime.ShellOpen(MasterPath());
+    return RunOutcome::Completed;
+  }
+
+ private:
+  std::string MasterPath() const {
+    return JoinPath(w_.targetFolder.Text(), w_.masterFilename.Text(), sep_);
+  }
+
+  void Message(const std::string& text) { w_.runtime.MessageBox(text, forms::MsgStyle::Ok, kAppTitle); }
+
+  void SetButtons(bool on) {
+    for (forms::Button* b : w_.buttons)
+      if (b) b->SetEnabled(on);
+  }
+
+  // The master must never be merged into itself when it lies among the
+  // articles and is appended to.
+  void LeaveOutMaster() {
+    const std::string master = MasterPath();
+    const std::string input = w_.inputFolder.Text();
+    for (int64_t i = w_.files.Count() - 1; i >= 0; --i) {
+      if (sys_.files.SameFile(JoinPath(input, w_.files.Name(i), sep_), master)) w_.files.Remove(i);
+    }
+  }
+
+  bool ReadFailed(const std::string& path, const std::string& reason) {
+    Message("Could not read the article " + path + ": " + reason);
+    return false;
+  }
+
+  bool WriteFailed(const std::string& path, const std::string& reason) {
+    Message("Could not write the master file " + path + ": " + reason);
+    return false;
+  }
+
+  // Steps 7.2 to 7.5 for one article; false ends the run.
+  bool Article(const std::string& name) {
+    const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
+    fsys::OpenArticleResult opened;
+    std::string reason;
+    std::unique_ptr<fsys::File> f = sys_.files.OpenArticle(path, opened, reason);
+    if (opened == fsys::OpenArticleResult::Missing) return true;  // gone since the listing
+    if (!f) return ReadFailed(path, reason);
+
+    int64_t length = 0;
+    fsys::Status st = f->Length(length);
+    if (!st) return ReadFailed(path, st.reason);
+    size_t got = 0;
+    try {
+      bytes_.resize(static_cast<size_t>(length));
+    } catch (const std::exception&) {
+      return ReadFailed(path, "not enough memory");
+    }
+    st = f->Read(bytes_.data(), bytes_.size(), got);
+    if (!st) return ReadFailed(path, st.reason);
+    bytes_.resize(got);
+
+    try {
+      text_.clear();
+      ConvertArticle(bytes_, text_, [this] { w_.runtime.Pump(); });
+    } catch (const std::bad_alloc&) {
+      return ReadFailed(path, "not enough memory");
+    }
+    st = f->Close();
+    f.reset();
+    if (!st) return ReadFailed(path, st.reason);
+    if (text_.empty()) return true;
+
+    try {
+      MakeArticleBlockInPlace(text_, w_.articleSeparator.Text());
+    } catch (const std::bad_alloc&) {
+      return ReadFailed(path, "not enough memory");
+    }
+    return AppendBlock();
+  }
+
+  bool AppendBlock() {
+    const std::string path = MasterPath();
+    fsys::Status st;
+    std::unique_ptr<fsys::File> m = sys_.files.OpenMaster(path, st);
+    if (!m) return WriteFailed(path, st.reason);
+    int64_t length = 0;
+    st = m->Length(length);
+    if (!st) return WriteFailed(path, st.reason);
+    size_t written = 0;
+    st = m->WriteAt(length, text_.data(), text_.size(), written);
+    if (!st || written != text_.size()) {
+      // Leave whole blocks only.
+      m->Truncate(length);
+      m->Close();
+      return WriteFailed(path, st ? "only " + std::to_string(written) + " of " +
+                                        std::to_string(text_.size()) + " bytes were written"
+                                  : st.reason);
+    }
+    st = m->Close();
+    if (!st) return WriteFailed(path, st.reason);
+    return true;
+  }
+
+  RunWindow& w_;
+  RunSystem& sys_;
+  const char sep_;
+  std::string bytes_;
+  std::string text_;
+};
+
+}  // namespace
+
+RunOutcome RunMerge(RunWindow& w, RunSystem& sys) {
+  Run run(w, sys);
+  return run.Go();
+}
+
+}  // namespace merge

@@ -1,0 +1,57 @@
+// One merge run: the Process command, from the folder checks to the last
+// appended block.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "forms/forms.h"
+#include "fsys/files.h"
+#include "fsys/lister.h"
+
+namespace merge {
+
+inline constexpr char kAppTitle[] = "Quillmoss";
+inline constexpr char kDefaultMaster[] = "Master.txt";
+inline constexpr char kDefaultSeparator[] = "%BREAK%";
+
+// What the run needs of the window. Fields are read again at every use.
+struct RunWindow {
+  forms::TextField& inputFolder;
+  forms::TextField& targetFolder;
+  forms::TextField& masterFilename;
+  forms::TextField& articleSeparator;
+  forms::CheckBox& openMaster;
+  forms::Label& wait;
+  forms::FileList& files;
+  // cmdInputFolder, cmdTargetFolder, cmdReset, cmdProcess, in this order.
+  forms::Button* buttons[4];
+  forms::Runtime& runtime;
+  // True once the window has been closed: the run stops after the block
+  // it is working on.
+  std::function<bool()> closed;
+};
+
+struct RunSystem {
+  fsys::Lister& lister;
+  fsys::FileSystem& files;
+};
+
+enum class RunOutcome {
+  Completed,     // reached its end
+  BadInput,      // "Incorrect Input Folder entered."
+  BadTarget,     // "Incorrect Target Folder entered."
+  Cancelled,     // Cancel at the overwrite prompt
+  Failed,        // a file could not be read, written or deleted
+  WindowClosed,  // the window was closed while the run lasted
+};
+
+// folder + name, with the separator supplied when the folder text lacks it.
+std::string JoinPath(const std::string& folder, const std::string& name, char sep);
+
+std::string OverwritePrompt(const std::string& masterPath);
+std::string ProgressCaption(long long index1, long long count);
+
+RunOutcome RunMerge(RunWindow& w, RunSystem& sys);
+
+}  // namespace merge

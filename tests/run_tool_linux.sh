@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Drives quillmoss-run over real folders: the worked example byte for byte,
+# and the faults that only a real system can make.
+set -u
+RUN=$(readlink -f "$1")
+T=$(mktemp -d)
+chmod 755 "$T"
+trap 'chmod -R u+rwX "$T"; rm -rf "$T"' EXIT
+pass=0
+fail=0
+check() {  # name, then a command that must succeed
+  local name=$1
+  shift
+  if "$@"; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAILED: $name"
+  fi
+}
+fresh() { rm -rf "$T/in" "$T/out"; mkdir -p "$T/in" "$T/out"; chmod 777 "$T/in" "$T/out"; }
+
+# The worked example, and its output lines.
+fresh
+printf 'Hello\r\n\r\n   \r\nWorld' >"$T/in/a.txt"
+printf 'Line one\r\n' >"$T/in/b.txt"
+: >"$T/in/c.txt"
+printf '<p>Hello</p>\r\n\r\n\r\n<p>World</p>\r\n\r\n%%BREAK%%\r\n\r\n<p>Line one</p>\r\n\r\n\r\n%%BREAK%%\r\n\r\n' >"$T/expect"
+timeout 20 "$RUN" --open "$T/in/" "$T/out/" >"$T/stdout"
+check "worked example exit" test $? = 0
+check "worked example bytes" cmp -s "$T/out/Master.txt" "$T/expect"
+check "worked example size" test "$(stat -c %s "$T/out/Master.txt")" = 77
+printf '%s\n' "progress: Please wait processing (1/3)..." "progress: Please wait processing (2/3)..." \
+  "progress: Please wait processing (3/3)..." "progress: " "open: $T/out/Master.txt" >"$T/lines"
+check "worked example lines" cmp -s "$T/stdout" "$T/lines"
+
+# A second run answered No appends; cancel leaves it; the prompt is shown.
+timeout 20 "$RUN" --answer no "$T/in/" "$T/out/" >"$T/stdout"
+check "append exit" test $? = 0
+check "append bytes" cmp -s "$T/out/Master.txt" <(cat "$T/expect" "$T/expect")
+check "prompt line" grep -qxF "message: Master File $T/out/Master.txt already exists\nDo you wish to overwrite the file?\n\n1) Click YES to overwrite the Master file.\n2) Click NO to append to the Master file.\n3) Click CANCEL to cancel the process." "$T/stdout"
+check "answer line" grep -qx "answer: No" "$T/stdout"
+timeout 20 "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
+check "cancel exit" test $? = 1
+check "cancel answer" grep -qx "answer: Cancel" "$T/stdout"
+timeout 20 "$RUN" "$T/nowhere/" "$T/out/" >"$T/stdout"
+check "bad input exit" test $? = 1
+check "bad input message" grep -qx "message: Incorrect Input Folder entered." "$T/stdout"
+timeout 20 "$RUN" --bogus "$T/in/" "$T/out/" 2>"$T/stderr"
+check "usage exit" test $? = 64
+check "usage line" grep -q "^usage: quillmoss-run" "$T/stderr"
+
+# The master is a link to a full disk.
+fresh
+printf 'x' >"$T/in/a.txt"
+ln -s /dev/full "$T/out/Master.txt"
+timeout 20 "$RUN" --answer no "$T/in/" "$T/out/" >"$T/stdout"
+check "full disk exit" test $? = 2
+check "full disk message" grep -q "^message: Could not write the master file $T/out/Master.txt: No space left on device" "$T/stdout"
+
+# A file size limit makes the write come up short: the master keeps whole
+# blocks only.
+fresh
+head -c 600 /dev/zero | tr '\0' 'a' >"$T/in/a.txt"
+head -c 3000 /dev/zero | tr '\0' 'b' >"$T/in/b.txt"
+(trap '' XFSZ; ulimit -f 2; exec timeout 20 "$RUN" "$T/in/" "$T/out/") >"$T/stdout"
+check "size limit exit" test $? = 2
+check "size limit message" grep -q "^message: Could not write the master file $T/out/Master.txt: File too large" "$T/stdout"
+check "size limit keeps the first block" test "$(stat -c %s "$T/out/Master.txt")" = $((600 + 9 + 13))
+
+# An article that the user may not read.
+fresh
+printf 'x' >"$T/in/a.txt"
+printf 'y' >"$T/in/b.txt"
+printf 'z' >"$T/in/c.txt"
+chmod 000 "$T/in/b.txt"
+if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
+  timeout 20 setpriv --reuid=nobody --regid=nogroup --clear-groups "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
+  check "unreadable exit" test $? = 2
+  check "unreadable message" grep -q "^message: Could not read the article $T/in/b.txt: Permission denied" "$T/stdout"
+  check "unreadable keeps earlier blocks" cmp -s "$T/out/Master.txt" <(printf '<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n')
+else
+  echo "skipped: unreadable article (needs root and setpriv)"
+fi
+
+# A FIFO with an article's name is never opened.
+fresh
+printf 'x' >"$T/in/a.txt"
+mkfifo "$T/in/x.txt"
+timeout 20 "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
+check "fifo exit" test $? = 0
+check "fifo master" cmp -s "$T/out/Master.txt" <(printf '<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n')
+
+echo "$pass passed, $fail failed"
+test "$fail" = 0

@@ -1,0 +1,43 @@
+// What only Windows names can do: device names that bear "*.txt".
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "fsys/file_list.h"
+#include "fsys/files.h"
+#include "tmpdir.h"
+
+namespace {
+
+TEST(FilesWin32, DeviceNamedArticleIsReadAsAFile) {
+  qmtest::TempDir dir;
+  const std::string path = "\\\\?\\" + dir.Path("aux.txt");
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, "dev", 3, &n, nullptr));
+  CloseHandle(h);
+
+  fsys::OpenArticleResult r;
+  std::string reason;
+  auto f = fsys::SystemFileSystem().OpenArticle(dir.Path("aux.txt"), r, reason);
+  ASSERT_TRUE(f) << reason;
+  char buf[8];
+  size_t got = 0;
+  ASSERT_TRUE(f->Read(buf, sizeof buf, got));
+  EXPECT_EQ(std::string(buf, got), "dev");
+  f->Close();
+  DeleteFileA(path.c_str());
+}
+
+TEST(FilesWin32, DevicesAreNotArticles) {
+  fsys::OpenArticleResult r;
+  std::string reason;
+  EXPECT_FALSE(fsys::SystemFileSystem().OpenArticle("\\\\.\\NUL", r, reason));
+  EXPECT_EQ(r, fsys::OpenArticleResult::Failed);
+}
+
+TEST(FilesWin32, FoldCaseOfTheCodePage) {
+  EXPECT_EQ(fsys::SystemLister().FoldCase("MASTER.Txt"), "master.txt");
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frmMain.h"
+#include "fault_fs.h"
+#include "forms/headless/headless.h"
+#include "tmpdir.h"
+
+namespace {
+
+using forms::Answer;
+using forms::MsgStyle;
+using merge::RunOutcome;
+using Strings = std::vector<std::string>;
+
+class MergeRun : public ::testing::Test {
+ protected:
+  MergeRun() : frm(rt, fsys::SystemLister(), fs) {
+    frm.Initialize();
+    frm.Load();
+    rt.onCaption = [this](const std::string& name, const std::string& c) {
+      if (name == "lblWait") captions.push_back(c);
+    };
+    in = root.Sub("In");
+    out = root.Sub("Out");
+    form = rt.form();
+  }
+
+  RunOutcome Process(const std::string& input, const std::string& target) {
+    frm.txtInputFolder->SetText(input);
+    frm.txtTargetFolder->SetText(target);
+    return frm.cmdProcess_Click();
+  }
+  RunOutcome Process() { return Process(in, out); }
+
+  void WorkedExample() {
+    qmtest::TempDir::WriteFile(in + "a.txt", qmtest::kArticleA);
+    qmtest::TempDir::WriteFile(in + "b.txt", qmtest::kArticleB);
+    qmtest::TempDir::WriteFile(in + "c.txt", "");
+  }
+  std::string Master() const { return qmtest::TempDir::ReadFile(out + "Master.txt"); }
+  bool MasterExists() const { return qmtest::stdfs::exists(out + "Master.txt"); }
+  Strings Texts() const {
+    Strings t;
+    for (const auto& m : rt.messages) t.push_back(m.text);
+    return t;
+  }
+  bool AllButtons(bool on) const {
+    for (auto* b : {frm.cmdInputFolder, frm.cmdTargetFolder, frm.cmdReset, frm.cmdProcess})
+      if (b->Enabled() != on) return false;
+    return true;
+  }
+
+  qmtest::TempDir root;
+  qmtest::FaultFs fs;
+  forms::headless::HeadlessRuntime rt;
+  app::FrmMain frm;
+  forms::headless::HeadlessForm* form;
+  std::string in, out;
+  Strings captions;
+};
+
+const std::string kBlockX = "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n";
+
+TEST_F(MergeRun, WorkedExample) {
+  WorkedExample();
+  bool disabledAtEveryPump = true;
+  rt.onPump = [&](long long) { disabledAtEveryPump &= AllButtons(false); };
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_EQ(Master(), qmtest::kWorkedMaster);
+  EXPECT_EQ(captions, (Strings{"Please wait processing (1/3)...", "Please wait processing (2/3)...",
+                               "Please wait processing (3/3)...", ""}));
+  // Caption and end of each article, plus two per line: a 4, b 2, c 0.
+  EXPECT_EQ(rt.pumps, 2 + 8 + 2 + 4 + 2 + 0);
+  EXPECT_TRUE(disabledAtEveryPump);
+  EXPECT_TRUE(AllButtons(true));
+  EXPECT_TRUE(rt.messages.empty());
+  EXPECT_TRUE(rt.opened.empty());
+}
+
+TEST_F(MergeRun, FolderChecks) {
+  const std::string missing = root.Path("Missing");
+  struct {
+    std::string input, target;
+    RunOutcome outcome;
+    const char* message;
+  } cases[] = {
+      {missing, out, RunOutcome::BadInput, "Incorrect Input Folder entered."},
+      {missing, missing, RunOutcome::BadInput, "Incorrect Input Folder entered."},
+      {"", out, RunOutcome::BadInput, "Incorrect Input Folder entered."},
+      {in, missing, RunOutcome::BadTarget, "Incorrect Target Folder entered."},
+      {in, in + "x.txt", RunOutcome::BadTarget, "Incorrect Target Folder entered."},
+  };
+  qmtest::TempDir::WriteFile(in + "x.txt", "x");
+  for (const auto& c : cases) {
+    rt.messages.clear();
+    EXPECT_EQ(Process(c.input, c.target), c.outcome);
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(rt.messages[0].text, c.message);
+    EXPECT_EQ(rt.messages[0].style, MsgStyle::Ok);
+    EXPECT_EQ(rt.messages[0].title, "Quillmoss");
+  }
+  EXPECT_TRUE(captions.empty());
+  EXPECT_FALSE(MasterExists());
+  EXPECT_EQ(rt.pumps, 0);
+}
+
+TEST_F(MergeRun, OverwritePromptAnswers) {
+  qmtest::TempDir::WriteFile(in + "x.txt", "x");
+  const std::string old = "old content without break";
+  const std::string prompt = "Master File " + out + "Master.txt already exists\r\n" +
+                             "Do you wish to overwrite the file?\r\n\r\n"
+                             "1) Click YES to overwrite the Master file.\r\n"
+                             "2) Click NO to append to the Master file.\r\n"
+                             "3) Click CANCEL to cancel the process.";
+  struct {
+    Answer answer;
+    RunOutcome outcome;
+    std::string master;
+  } cases[] = {
+      {Answer::Yes, RunOutcome::Completed, kBlockX},
+      {Answer::No, RunOutcome::Completed, old + kBlockX},
+      {Answer::Cancel, RunOutcome::Cancelled, old},
+  };
+  for (const auto& c : cases) {
+    qmtest::TempDir::WriteFile(out + "Master.txt", old);
+    rt.messages.clear();
+    captions.clear();
+    rt.answers = {c.answer};
+    EXPECT_EQ(Process(), c.outcome);
+    EXPECT_EQ(Master(), c.master);
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(rt.messages[0].text, prompt);
+    EXPECT_EQ(rt.messages[0].style, MsgStyle::YesNoCancel);
+    EXPECT_EQ(rt.messages[0].title, "Quillmoss");
+    EXPECT_EQ(captions.empty(), c.answer == Answer::Cancel);
+  }
+}
+
+TEST_F(MergeRun, MasterNameFoundWithoutRegardToCase) {
+  qmtest::TempDir::WriteFile(in + "x.txt", "x");
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  frm.txtMasterFilename->SetText("MASTER.TXT");
+  rt.answers = {Answer::Cancel};
+  EXPECT_EQ(Process(), RunOutcome::Cancelled);
+  EXPECT_EQ(rt.messages.size(), 1u);
+}
+
+TEST_F(MergeRun, SeparatorTypedDuringTheRun) {
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x\r\ny");
+  // Article 2 starts at pump 7 (1 caption + 4 line turns + 1 end, then its
+  // caption); type at its first line turn.
+  rt.onPump = [&](long long n) {
+    if (n == 8) frm.txtArticleSeparator->SetText("##");
+  };
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  const std::string body = "<p>x</p>\r\n<p>y</p>\r\n\r\n";
+  EXPECT_EQ(Master(), body + "%BREAK%\r\n\r\n" + body + "##\r\n\r\n" + body + "##\r\n\r\n");
+}
+
+TEST_F(MergeRun, ClearedSeparatorComesBackBeforeItIsRead) {
+  qmtest::TempDir::WriteFile(in + "x.txt", "x");
+  rt.onPump = [&](long long) { frm.txtArticleSeparator->SetText(""); };
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_EQ(Master(), kBlockX);
+}
+
+TEST_F(MergeRun, EmptyFolderWritesNothing) {
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_TRUE(captions == Strings{""});
+  EXPECT_FALSE(MasterExists());
+  EXPECT_TRUE(AllButtons(true));
+
+  // After Yes the old master is gone, and nothing replaces it.
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  rt.answers = {Answer::Yes};
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_FALSE(MasterExists());
+}
+
+TEST_F(MergeRun, EmptyArticlesAreCountedButAddNothing) {
+  qmtest::TempDir::WriteFile(in + "a.txt", "");
+  qmtest::TempDir::WriteFile(in + "b.txt", "");
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_EQ(captions, (Strings{"Please wait processing (1/2)...", "Please wait processing (2/2)...", ""}));
+  EXPECT_FALSE(MasterExists());
+  EXPECT_EQ(fs.masterOpens, 0);
+}
+
+TEST_F(MergeRun, MasterInsideTheInputFolder) {
+  qmtest::TempDir::WriteFile(in + "a.txt", "x");
+  // New master: not yet there when the list is taken.
+  EXPECT_EQ(Process(in, in), RunOutcome::Completed);
+  EXPECT_EQ(qmtest::TempDir::ReadFile(in + "Master.txt"), kBlockX);
+  // Appending: the master is never merged into itself.
+  captions.clear();
+  rt.answers = {Answer::No};
+  EXPECT_EQ(Process(in, in), RunOutcome::Completed);
+  EXPECT_EQ(qmtest::TempDir::ReadFile(in + "Master.txt"), kBlockX + kBlockX);
+  EXPECT_EQ(captions, (Strings{"Please wait processing (1/1)...", ""}));
+  // Overwriting: deleted before the list is taken.
+  rt.answers = {Answer::Yes};
+  EXPECT_EQ(Process(in, in), RunOutcome::Completed);
+  EXPECT_EQ(qmtest::TempDir::ReadFile(in + "Master.txt"), kBlockX);
+}
+
+TEST_F(MergeRun, FolderTextsWithoutTheirSeparator) {
+  WorkedExample();
+  const std::string bareIn = in.substr(0, in.size() - 1), bareOut = out.substr(0, out.size() - 1);
+  frm.chkOpenMaster->SetValue(1);
+  EXPECT_EQ(Process(bareIn, bareOut), RunOutcome::Completed);
+  EXPECT_EQ(Master(), qmtest::kWorkedMaster);
+  EXPECT_FALSE(qmtest::stdfs::exists(bareOut + "Master.txt"));
+  EXPECT_EQ(rt.opened, Strings{out + "Master.txt"});
+}
+
+TEST_F(MergeRun, ArticleDeletedAtAPumpIsSkipped) {
+  WorkedExample();
+  rt.onPump = [&](long long n) {
+    if (n == 1) qmtest::stdfs::remove(in + "b.txt");
+  };
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_EQ(Master(), std::string(qmtest::kWorkedMaster).substr(0, 45));
+  EXPECT_FALSE(qmtest::stdfs::exists(in + "b.txt"));  // never created again
+  EXPECT_EQ(captions.size(), 4u);
+}
+
+TEST_F(MergeRun, OpenMasterAfterTheRun) {
+  frm.chkOpenMaster->SetValue(1);
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  rt.answers = {Answer::Yes};
+  // Nothing to write and the old master deleted: the open is still asked for.
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_EQ(rt.opened, Strings{out + "Master.txt"});
+  rt.opened.clear();
+  rt.answers = {Answer::Cancel};
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  EXPECT_EQ(Process(), RunOutcome::Cancelled);
+  EXPECT_TRUE(rt.opened.empty());
+}
+
+TEST_F(MergeRun, DeleteThatFailsIsReportedAndNothingIsWritten) {
+  WorkedExample();
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  fs.failDelete = true;
+  rt.answers = {Answer::Yes};
+  EXPECT_EQ(Process(), RunOutcome::Failed);
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[1].text, "Could not delete the master file " + out + "Master.txt: The file is in use");
+  EXPECT_EQ(rt.messages[1].style, MsgStyle::Ok);
+  EXPECT_EQ(Master(), "old");
+  EXPECT_TRUE(captions.empty());
+  EXPECT_EQ(fs.articleOpens, 0);
+}
+
+TEST_F(MergeRun, ShortWriteLeavesWholeBlocksOnly) {
+  WorkedExample();
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  rt.answers = {Answer::No};
+  fs.shortWrite = 10;  // every block comes up short
+  EXPECT_EQ(Process(), RunOutcome::Failed);
+  EXPECT_EQ(Master(), "old");
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[1].text,
+            "Could not write the master file " + out + "Master.txt: only 10 of 45 bytes were written");
+  EXPECT_TRUE(AllButtons(true));
+  EXPECT_EQ(captions.back(), "");
+  EXPECT_EQ(fs.articleOpens, 1);  // the run ended at the first failure
+}
+
+TEST_F(MergeRun, MasterThatCannotBeOpened) {
+  WorkedExample();
+  fs.failOpenMaster = true;
+  EXPECT_EQ(Process(), RunOutcome::Failed);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, "Could not write the master file " + out + "Master.txt: Access is denied");
+  EXPECT_TRUE(AllButtons(true));
+  EXPECT_FALSE(MasterExists());
+}
+
+TEST_F(MergeRun, ArticleThatCannotBeRead) {
+  WorkedExample();
+  fs.failArticleRead = true;
+  EXPECT_EQ(Process(), RunOutcome::Failed);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, "Could not read the article " + in + "a.txt: I/O error");
+  EXPECT_FALSE(MasterExists());
+  EXPECT_TRUE(AllButtons(true));
+}
+
+TEST_F(MergeRun, ClosingTheWindowStopsAfterTheCurrentBlock) {
+  WorkedExample();
+  rt.onPump = [&](long long n) {
+    if (n == 3) form->closed = true;  // in the middle of a.txt
+  };
+  EXPECT_EQ(Process(), RunOutcome::WindowClosed);
+  EXPECT_EQ(Master(), std::string(qmtest::kWorkedMaster).substr(0, 45));
+}
+
+// The buttons go off and on in the same order.
+TEST(MergeRunButtons, DisabledAndEnabledInOrder) {
+  struct LogButton : forms::Button {
+    LogButton(Strings& log, std::string name) : log(log), name(std::move(name)) {}
+    void SetEnabled(bool on) override { log.push_back(name + (on ? "+" : "-")); }
+    bool Enabled() const override { return true; }
+    Strings& log;
+    std::string name;
+  };
+  qmtest::TempDir root;
+  forms::headless::HeadlessRuntime rt;
+  app::FrmMain frm(rt);
+  frm.Initialize();
+  Strings log;
+  LogButton a(log, "in"), b(log, "target"), c(log, "reset"), d(log, "process");
+  frm.txtInputFolder->SetText(root.Folder());
+  frm.txtTargetFolder->SetText(root.Folder());
+  merge::RunWindow w{*frm.txtInputFolder, *frm.txtTargetFolder, *frm.txtMasterFilename, *frm.txtArticleSeparator,
+                     *frm.chkOpenMaster,  *frm.lblWait,         *frm.File1,          {&a, &b, &c, &d},
+                     rt,                  nullptr};
+  merge::RunSystem sys{fsys::SystemLister(), fsys::SystemFileSystem()};
+  EXPECT_EQ(merge::RunMerge(w, sys), RunOutcome::Completed);
+  EXPECT_EQ(log, (Strings{"in-", "target-", "reset-", "process-", "in+", "target+", "reset+", "process+"}));
+}
+
+}  // namespace

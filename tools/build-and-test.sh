@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Linux and the Windows trees, and runs
+# every test of both. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/linux -j2
+cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw32.cmake"
+cmake --build build/win32 -j2
+
+status=0
+(cd build/linux && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure) || status=1
+(cd build/win32 && ctest --output-on-failure) || status=1
+exit $status
