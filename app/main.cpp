@@ -1,0 +1,9 @@
+// Start-up: the main window is the first and only thing the program makes.
+#include "app/frmMain.h"
+#include "forms/platform.h"
+
+int main(int argc, char** argv) {
+  std::unique_ptr<forms::Runtime> runtime = forms::CreatePlatformRuntime(argc, argv);
+  app::FrmMain frm(*runtime);
+  return frm.Run();
+}

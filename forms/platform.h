@@ -1,0 +1,13 @@
+// The runtime of the backend that this build was configured with; each
+// backend library defines it.
+#pragma once
+
+#include <memory>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv);
+
+}  // namespace forms

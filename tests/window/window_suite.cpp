@@ -1,0 +1,233 @@
+// The window suite: the same tests against every backend's real widgets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "driver.h"
+#include "tmpdir.h"
+
+namespace {
+
+using qmtest::Key;
+using Strings = std::vector<std::string>;
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override { d = qmtest::MakeWindowDriver(); }
+  void TearDown() override { d.reset(); }
+
+  int Px(int twips) const { return static_cast<int>(std::lround(twips * d->Dpi() / 1440.0)); }
+
+  std::unique_ptr<qmtest::WindowDriver> d;
+};
+
+TEST_F(Window, StartingValuesAndLayout) {
+  EXPECT_EQ(d->Title(), "Quillmoss");
+  EXPECT_EQ(d->ClientRect(), (qmtest::PxRect{0, 0, Px(app::kClientWidth), Px(app::kClientHeight)}));
+
+  for (const app::ControlSpec& c : app::ControlTable()) {
+    if (c.kind == app::Kind::FileList) continue;  // hidden
+    const qmtest::PxRect r = d->ControlRect(c.name);
+    EXPECT_NEAR(r.x, Px(c.rect.left), 1) << c.name;
+    EXPECT_NEAR(r.y, Px(c.rect.top), 1) << c.name;
+    EXPECT_NEAR(r.w, Px(c.rect.width), 1) << c.name;
+    EXPECT_NEAR(r.h, Px(c.rect.height), 1) << c.name;
+  }
+  const std::pair<const char*, const char*> texts[] = {
+      {"Label1", "Input Folder :"},
+      {"Label2", "Target Folder :"},
+      {"Label3", "Master Filename :"},
+      {"Label4", "Article Seperator :"},
+      {"txtInputFolder", ""},
+      {"txtTargetFolder", ""},
+      {"txtMasterFilename", "Master.txt"},
+      {"txtArticleSeparator", "%BREAK%"},
+      {"cmdInputFolder", "..."},
+      {"cmdTargetFolder", "..."},
+      {"chkOpenMaster", " Open Master file after processing "},
+      {"lblWait", ""},
+      {"cmdProcess", "Process"},
+      {"cmdReset", "Reset"},
+      {"Label5", "Vellumark"},
+  };
+  for (const auto& [name, text] : texts) EXPECT_EQ(d->Text(name), text) << name;
+  EXPECT_FALSE(d->Checked("chkOpenMaster"));
+  for (const char* b : {"cmdInputFolder", "cmdTargetFolder", "cmdProcess", "cmdReset"}) EXPECT_TRUE(d->Enabled(b));
+  EXPECT_EQ(d->Focused(), "txtInputFolder");
+  EXPECT_EQ(d->Frm().Label5->ForeColor(), app::kLinkBlue);
+}
+
+TEST_F(Window, ClearedFieldsGetTheirDefaultsBack) {
+  const std::pair<const char*, const char*> fields[] = {{"txtMasterFilename", "Master.txt"},
+                                                        {"txtArticleSeparator", "%BREAK%"}};
+  for (const auto& [field, def] : fields) {
+    for (Key k : {Key::Delete, Key::Backspace}) {
+      d->SelectAll(field);
+      d->Press(k);
+      EXPECT_EQ(d->Text(field), def) << field;
+    }
+    // Typing over the whole selection never passes through the empty text.
+    d->SelectAll(field);
+    d->Type("abc");
+    EXPECT_EQ(d->Text(field), "abc") << field;
+    d->SelectAll(field);
+    d->Type("   ");
+    EXPECT_EQ(d->Text(field), "   ") << field;
+  }
+  // The folder fields can be emptied and stay empty.
+  d->Focus("txtInputFolder");
+  d->Type("x");
+  d->SelectAll("txtInputFolder");
+  d->Press(Key::Delete);
+  EXPECT_EQ(d->Text("txtInputFolder"), "");
+}
+
+TEST_F(Window, ProgramWritesRunTheRulesBeforeReturning) {
+  d->Frm().txtMasterFilename->SetText("");
+  EXPECT_EQ(d->Frm().txtMasterFilename->Text(), "Master.txt");
+  d->Frm().txtArticleSeparator->SetText("");
+  EXPECT_EQ(d->Frm().txtArticleSeparator->Text(), "%BREAK%");
+}
+
+TEST_F(Window, ResetRestoresStartingValues) {
+  app::FrmMain& f = d->Frm();
+  d->Focus("txtInputFolder");
+  d->Type("in");
+  d->Focus("txtTargetFolder");
+  d->Type("out");
+  d->SelectAll("txtMasterFilename");
+  d->Type("m.txt");
+  d->SelectAll("txtArticleSeparator");
+  d->Type("--");
+  d->Click("chkOpenMaster");
+  EXPECT_TRUE(d->Checked("chkOpenMaster"));
+  f.lblWait->SetCaption("kept");
+  f.lastFolder = "/kept/";
+
+  for (int i = 0; i < 2; ++i) {
+    d->Click("cmdReset");
+    EXPECT_EQ(d->Text("txtInputFolder"), "");
+    EXPECT_EQ(d->Text("txtTargetFolder"), "");
+    EXPECT_EQ(d->Text("txtMasterFilename"), "Master.txt");
+    EXPECT_EQ(d->Text("txtArticleSeparator"), "%BREAK%");
+    EXPECT_FALSE(d->Checked("chkOpenMaster"));
+    EXPECT_EQ(d->Text("lblWait"), "kept");
+    EXPECT_EQ(f.lastFolder, "/kept/");
+  }
+}
+
+TEST_F(Window, TabWalksTheOrder) {
+  const Strings order = {"txtInputFolder",  "cmdInputFolder", "txtTargetFolder",     "txtMasterFilename",
+                         "txtArticleSeparator", "cmdTargetFolder", "Picture1",        "Picture2",
+                         "Picture3",        "Picture4",       "cmdProcess",          "cmdReset",
+                         "chkOpenMaster",   "txtInputFolder"};
+  Strings seen = {d->Focused()};
+  for (size_t i = 1; i < order.size(); ++i) {
+    d->Press(Key::Tab);
+    seen.push_back(d->Focused());
+  }
+  EXPECT_EQ(seen, order);
+}
+
+TEST_F(Window, EnterAndEscapeInAFieldStartNothing) {
+  qmtest::TempDir dir;
+  for (const char* f : {"txtInputFolder", "txtMasterFilename"}) {
+    d->Focus(f);
+    d->Press(Key::Enter);
+    d->Press(Key::Escape);
+    d->Settle();
+  }
+  EXPECT_TRUE(d->MessagesSeen().empty());
+  EXPECT_FALSE(d->Frm().form().Closed());
+  EXPECT_EQ(d->Text("lblWait"), "");
+}
+
+TEST_F(Window, ProcessMergesAFolder) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  qmtest::TempDir::WriteFile(in + "a.txt", qmtest::kArticleA);
+  qmtest::TempDir::WriteFile(in + "b.txt", qmtest::kArticleB);
+  qmtest::TempDir::WriteFile(in + "c.txt", "");
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+
+  Strings captions;
+  bool buttonsOff = true;
+  d->OnPump([&] {
+    const std::string c = d->Text("lblWait");
+    if (captions.empty() || captions.back() != c) captions.push_back(c);
+    for (const char* b : {"cmdInputFolder", "cmdTargetFolder", "cmdProcess", "cmdReset"})
+      buttonsOff &= !d->Enabled(b);
+  });
+  d->AnswerNextMessageBox(forms::Answer::Yes);
+  d->Click("cmdProcess");
+  d->Settle();
+
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), qmtest::kWorkedMaster);
+  const Strings msgs = d->MessagesSeen();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].rfind("Master File " + out + "Master.txt already exists", 0), 0u) << msgs[0];
+  EXPECT_EQ(captions, (Strings{"Please wait processing (1/3)...", "Please wait processing (2/3)...",
+                               "Please wait processing (3/3)..."}));
+  EXPECT_TRUE(buttonsOff);
+  EXPECT_EQ(d->Text("lblWait"), "");
+  for (const char* b : {"cmdInputFolder", "cmdTargetFolder", "cmdProcess", "cmdReset"}) EXPECT_TRUE(d->Enabled(b));
+}
+
+TEST_F(Window, WrongFolderIsReportedInARealMessageBox) {
+  d->AnswerNextMessageBox(forms::Answer::Ok);
+  d->Click("cmdProcess");
+  d->Settle();
+  EXPECT_EQ(d->MessagesSeen(), Strings{"Incorrect Input Folder entered."});
+}
+
+TEST_F(Window, SeparatorTypedWhileARunWorks) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  bool typed = false;
+  d->OnPump([&] {
+    if (!typed && d->Text("lblWait") == "Please wait processing (2/2)...") {
+      typed = true;
+      d->SelectAll("txtArticleSeparator");
+      d->Type("##");
+    }
+  });
+  d->Click("cmdProcess");
+  d->Settle();
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"),
+            "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n##\r\n\r\n");
+}
+
+TEST_F(Window, LinkLabelOpensTheProductPage) {
+  d->Click("Label5");
+  d->Settle();
+  EXPECT_EQ(d->Opened(), Strings{app::ProductUrl()});
+  EXPECT_TRUE(d->MessagesSeen().empty());
+  EXPECT_EQ(d->Text("txtMasterFilename"), "Master.txt");
+}
+
+TEST_F(Window, ClosingDuringARunKeepsWholeBlocks) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x\r\ny");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  bool closed = false;
+  d->OnPump([&] {
+    if (!closed && d->Text("lblWait") == "Please wait processing (2/3)...") {
+      closed = true;
+      d->Close();
+    }
+  });
+  d->Click("cmdProcess");
+  d->Settle();
+  const std::string block = "<p>x</p>\r\n<p>y</p>\r\n\r\n%BREAK%\r\n\r\n";
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), block + block);
+  EXPECT_TRUE(d->Frm().form().Closed());
+}
+
+}  // namespace
