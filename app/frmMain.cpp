@@ -1,5 +1,8 @@
 #include "app/frmMain.h"
 
+#include "app/window_icons.h"
+#include "fsys/picker.h"
+
 #ifndef QM_PRODUCT_URL
 #define QM_PRODUCT_URL "https://example.com/"
 #endif
@@ -90,6 +93,8 @@ void FrmMain::Initialize() {
         a.name = name, a.rect = c.rect, a.tabIndex = c.tabIndex, a.caption = c.text, a.font = c.font;
         if (name == "cmdProcess") a.onClick = [this] { cmdProcess_Click(); };
         if (name == "cmdReset") a.onClick = [this] { cmdReset_Click(); };
+        if (name == "cmdInputFolder") a.onClick = [this] { cmdInputFolder_Click(); };
+        if (name == "cmdTargetFolder") a.onClick = [this] { cmdTargetFolder_Click(); };
         forms::Button* b = form_->AddButton(a);
         if (name == "cmdInputFolder") cmdInputFolder = b;
         if (name == "cmdTargetFolder") cmdTargetFolder = b;
@@ -113,7 +118,10 @@ void FrmMain::Initialize() {
   }
 }
 
-void FrmMain::Load() { Label5->SetForeColor(kLinkBlue); }
+void FrmMain::Load() {
+  if (forms::IconApi* icons = rt_.WindowIcons()) SetWindowIcons(form_->NativeHandle(), "AAA", true, *icons);
+  Label5->SetForeColor(kLinkBlue);
+}
 
 void FrmMain::Show() { form_->Show(); }
 
@@ -137,6 +145,33 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
                      [this] { return form_->Closed(); }};
   merge::RunSystem sys{lister_, files_};
   return merge::RunMerge(w, sys);
+}
+
+namespace {
+
+// The two "..." buttons: pick a folder, starting at the last one, and write
+// it into the field as folder text.
+void PickFolder(forms::Runtime& rt, std::string& lastFolder, forms::TextField& field, const char* prompt,
+                bool trim, char sep) {
+  if (lastFolder.empty()) lastFolder = rt.ProgramFolder();
+  fsys::Picker* picker = rt.FolderPicker();
+  if (picker == nullptr) return;
+  std::string folder = fsys::BrowseForFolder(lastFolder, prompt, *picker);
+  if (trim) folder = fsys::Trim(folder);
+  if (folder.empty()) return;
+  if (folder.back() != sep) folder += sep;
+  field.SetText(folder);
+  lastFolder = field.Text();
+}
+
+}  // namespace
+
+void FrmMain::cmdInputFolder_Click() {
+  PickFolder(rt_, lastFolder, *txtInputFolder, "Select Input Folder", true, lister_.Separator());
+}
+
+void FrmMain::cmdTargetFolder_Click() {
+  PickFolder(rt_, lastFolder, *txtTargetFolder, "Select Target Folder", false, lister_.Separator());
 }
 
 void FrmMain::cmdReset_Click() {

@@ -51,6 +51,8 @@ class FrmMain {
   int Run();
 
   merge::RunOutcome cmdProcess_Click();
+  void cmdInputFolder_Click();
+  void cmdTargetFolder_Click();
   void cmdReset_Click();
   void Label5_Click();
   void txtMasterFilename_Change();

@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+namespace fsys {
+class Picker;
+}
+
 namespace forms {
+
+class IconApi;
 
 // All strings are in the system's narrow encoding: the ANSI code page on
 // Windows, UTF-8 on Linux.
@@ -153,7 +159,7 @@ class Form {
   virtual void Show() = 0;
   // True once the user has closed the window.
   virtual bool Closed() const = 0;
-  // The native window: HWND on Windows, QWidget* with Qt, null headless.
+  // The native window: HWND on Windows, QWidget* with Qt, a stand-in headless.
   virtual void* NativeHandle() const = 0;
 };
 
@@ -175,6 +181,10 @@ class Runtime {
   virtual void ShellOpen(const std::string& target) = 0;
   // Runs the event loop until the form is closed; returns the exit code.
   virtual int Run(Form& form) = 0;
+  // The folder picker of the "..." buttons; null where there is none.
+  virtual fsys::Picker* FolderPicker() { return nullptr; }
+  // The calls that set window icons; null where there are none.
+  virtual IconApi* WindowIcons() { return nullptr; }
 };
 
 }  // namespace forms

@@ -35,6 +35,12 @@ class HeadlessRuntime final : public Runtime {
   std::string ProgramFolder() override { return programFolder; }
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
+  fsys::Picker* FolderPicker() override { return picker; }
+  IconApi* WindowIcons() override { return icons; }
+
+  // Set by a test that wants a folder picker or window icons.
+  fsys::Picker* picker = nullptr;
+  IconApi* icons = nullptr;
 
   // Answers for YES/NO/CANCEL prompts, taken in order; Cancel when none is
   // left. OK boxes always answer OK.
@@ -155,7 +161,8 @@ class HeadlessForm final : public Form {
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override { shown = true; }
   bool Closed() const override { return closed; }
-  void* NativeHandle() const override { return nullptr; }
+  // A stand-in handle, unique per form.
+  void* NativeHandle() const override { return const_cast<HeadlessForm*>(this); }
 
   HeadlessTextField* Field(const std::string& name) const { return Find(fields_, name); }
   HeadlessButton* ButtonNamed(const std::string& name) const { return Find(buttons_, name); }
