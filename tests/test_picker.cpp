@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frmMain.h"
+#include "fake_lister.h"
 #include "fake_picker.h"
 #include "forms/headless/headless.h"
 #include "fsys/picker.h"
@@ -79,7 +80,8 @@ TEST(Trim, SpacesOnly) {
 
 class FolderButtons : public ::testing::Test {
  protected:
-  FolderButtons() : picker('/'), frm(rt) {
+  // POSIX-style paths on every platform.
+  FolderButtons() : lister('/'), picker('/'), frm(rt, lister) {
     rt.picker = &picker;
     rt.programFolder = "/opt/quillmoss/";
     frm.Initialize();
@@ -90,6 +92,7 @@ class FolderButtons : public ::testing::Test {
     picker.path = path;
     rt.form()->ButtonNamed(button)->Click();
   }
+  qmtest::FakeLister lister;
   FakePicker picker;
   forms::headless::HeadlessRuntime rt;
   app::FrmMain frm;
