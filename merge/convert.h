@@ -20,8 +20,9 @@ inline bool IsBlank(const char* p, size_t n) {
 // for a line that holds more than spaces, CR LF alone for any other. Lines
 // end at CR LF only. `turn` runs before each line is examined and after its
 // output is appended; an empty article gives no output and no turn.
-template <class Turn>
-void ConvertArticle(std::string_view article, std::string& out, Turn&& turn) {
+// `Out` is std::string or merge::Buffer.
+template <class Out, class Turn>
+void ConvertArticle(std::string_view article, Out& out, Turn&& turn) {
   if (article.empty()) return;
   const char* p = article.data();
   const char* const end = p + article.size();
@@ -60,7 +61,8 @@ inline std::string ConvertArticle(std::string_view article) {
 }
 
 // Closes converted text into an article block: CR LF, separator, CR LF CR LF.
-inline void MakeArticleBlockInPlace(std::string& converted, std::string_view separator) {
+template <class Out>
+void MakeArticleBlockInPlace(Out& converted, std::string_view separator) {
   converted.append("\r\n", 2);
   converted.append(separator.data(), separator.size());
   converted.append("\r\n\r\n", 4);

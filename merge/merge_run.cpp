@@ -1,9 +1,11 @@
 #include "merge/merge_run.h"
 
+#include <cstdint>
 #include <new>
 #include <utility>
 
 #include "fsys/probe.h"
+#include "merge/buffer.h"
 #include "merge/convert.h"
 
 namespace merge {
@@ -93,8 +95,8 @@ class Run {
       }
     }
     // Give the memory of a large article back between runs.
-    std::string().swap(text_);
-    std::string().swap(bytes_);
+    text_.Release();
+    bytes_.Release();
 
     // Step 8.
     SetButtons(true);
@@ -152,6 +154,7 @@ class Run {
     if (!st) return ReadFailed(path, st.reason);
     size_t got = 0;
     try {
+      if (static_cast<uint64_t>(length) > SIZE_MAX / 2) throw std::bad_alloc();
       bytes_.resize(static_cast<size_t>(length));
     } catch (const std::exception&) {
       return ReadFailed(path, "not enough memory");
@@ -162,7 +165,10 @@ class Run {
 
     try {
       text_.clear();
-      ConvertArticle(bytes_, text_, [this] { w_.runtime.Pump(); });
+      // Room for the paragraphs of the usual lines, the block's end and a
+      // long separator; the buffer grows if the article needs more.
+      text_.reserve(got + got / 8 + 4096);
+      ConvertArticle(bytes_.view(), text_, [this] { w_.runtime.Pump(); });
     } catch (const std::bad_alloc&) {
       return ReadFailed(path, "not enough memory");
     }
@@ -205,8 +211,8 @@ class Run {
   RunWindow& w_;
   RunSystem& sys_;
   const char sep_;
-  std::string bytes_;
-  std::string text_;
+  Buffer bytes_;
+  Buffer text_;
 };
 
 }  // namespace

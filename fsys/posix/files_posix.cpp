@@ -17,11 +17,16 @@ Status Errno() { return Status::Fail(strerror(errno)); }
 
 class PosixFile final : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  // `length` is known when the file was just checked at open; -1 asks.
+  explicit PosixFile(int fd, int64_t length = -1) : fd_(fd), known_(length) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
   Status Length(int64_t& length) override {
+    if (known_ >= 0) {
+      length = known_;
+      return Status::Ok();
+    }
     struct stat st;
     if (fstat(fd_, &st) != 0) return Errno();
     length = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
@@ -42,6 +47,7 @@ class PosixFile final : public File {
     return Status::Ok();
   }
   Status WriteAt(int64_t offset, const char* data, size_t size, size_t& written) override {
+    known_ = -1;
     written = 0;
     while (written < size) {
       const size_t chunk = std::min<size_t>(size - written, 1u << 30);
@@ -56,6 +62,7 @@ class PosixFile final : public File {
     return Status::Ok();
   }
   Status Truncate(int64_t length) override {
+    known_ = -1;
     if (ftruncate(fd_, static_cast<off_t>(length)) != 0) return Errno();
     return Status::Ok();
   }
@@ -68,6 +75,7 @@ class PosixFile final : public File {
 
  private:
   int fd_;
+  int64_t known_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -90,7 +98,7 @@ class PosixFileSystem final : public FileSystem {
       return nullptr;
     }
     result = OpenArticleResult::Opened;
-    return std::make_unique<PosixFile>(fd);
+    return std::make_unique<PosixFile>(fd, static_cast<int64_t>(st.st_size));
   }
   std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) override {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);

@@ -24,7 +24,15 @@ bool Fill(DIR* dir, FindData& data) {
   if (e == nullptr) return false;
   uint32_t attr = 0;
   struct stat st;
-  if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
+  // The entry's type from the listing saves a stat; links and file systems
+  // that do not tell need one.
+  if (e->d_type == DT_REG) {
+    attr = kAttrArchive;
+  } else if (e->d_type == DT_DIR) {
+    attr = kAttrDirectory;
+  } else if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
+    attr = kAttrDevice;
+  } else if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
     if (S_ISDIR(st.st_mode))
       attr = kAttrDirectory;
     else if (S_ISREG(st.st_mode))

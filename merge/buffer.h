@@ -1,0 +1,60 @@
+// A growable byte buffer for article-sized data, kept for a whole run so
+// that many articles cost one allocation.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "fsys/memory.h"
+
+namespace merge {
+
+class Buffer {
+ public:
+  Buffer() = default;
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  ~Buffer() { Release(); }
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  std::string_view view() const { return {data_, size_}; }
+
+  // Room for at least `n` bytes; throws std::bad_alloc.
+  void reserve(size_t n) {
+    if (n <= cap_) return;
+    void* p = fsys::AllocLarge(n);
+    if (p == nullptr) throw std::bad_alloc();
+    if (size_) std::memcpy(p, data_, size_);
+    fsys::FreeLarge(data_, cap_);
+    data_ = static_cast<char*>(p);
+    cap_ = n;
+  }
+  // New bytes are left as they are, not zeroed.
+  void resize(size_t n) {
+    reserve(n);
+    size_ = n;
+  }
+  void append(const char* p, size_t n) {
+    if (size_ + n > cap_) reserve(std::max(size_ + n, cap_ + cap_ / 2 + 64));
+    std::memcpy(data_ + size_, p, n);
+    size_ += n;
+  }
+  void Release() {
+    fsys::FreeLarge(data_, cap_);
+    data_ = nullptr;
+    size_ = cap_ = 0;
+  }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t cap_ = 0;
+};
+
+}  // namespace merge
