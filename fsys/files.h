@@ -18,9 +18,9 @@ class File {
   // Reads up to `size` bytes from the start of the file in one request;
   // `got` tells how many arrived.
   virtual Status Read(char* buffer, size_t size, size_t& got) = 0;
-  // Writes at a byte offset counted from 0; `written` tells how many bytes
-  // the system says it wrote.
-  virtual Status WriteAt(int64_t offset, const char* data, size_t size, size_t& written) = 0;
+  // Writes at the end of the file; `written` tells how many bytes the
+  // system says it wrote.
+  virtual Status Append(const char* data, size_t size, size_t& written) = 0;
   virtual Status Truncate(int64_t length) = 0;
   virtual Status Close() = 0;
 };
@@ -34,8 +34,8 @@ class FileSystem {
   // FIFOs or devices and without creating anything.
   virtual std::unique_ptr<File> OpenArticle(const std::string& path, OpenArticleResult& result,
                                             std::string& reason) = 0;
-  // Opens for writing, creating a missing file and keeping an existing
-  // file's content.
+  // Opens for writing at the end, creating a missing file and keeping an
+  // existing file's content.
   virtual std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) = 0;
   virtual Status Delete(const std::string& path) = 0;
   // True when both paths name the same existing file.

@@ -190,14 +190,13 @@ class Run {
     fsys::Status st;
     std::unique_ptr<fsys::File> m = sys_.files.OpenMaster(path, st);
     if (!m) return WriteFailed(path, st.reason);
-    int64_t length = 0;
-    st = m->Length(length);
-    if (!st) return WriteFailed(path, st.reason);
     size_t written = 0;
-    st = m->WriteAt(length, text_.data(), text_.size(), written);
+    st = m->Append(text_.data(), text_.size(), written);
     if (!st || written != text_.size()) {
-      // Leave whole blocks only.
-      m->Truncate(length);
+      // Leave whole blocks only: cut off what part of the block arrived.
+      int64_t length = 0;
+      if (written > 0 && m->Length(length) && length >= static_cast<int64_t>(written))
+        m->Truncate(length - static_cast<int64_t>(written));
       m->Close();
       return WriteFailed(path, st ? "only " + std::to_string(written) + " of " +
                                         std::to_string(text_.size()) + " bytes were written"

@@ -52,9 +52,9 @@ class FaultFs : public fsys::FileSystem {
       if (read_) return fsys::Status::Fail("I/O error");
       return f_->Read(b, n, got);
     }
-    fsys::Status WriteAt(int64_t off, const char* d, size_t n, size_t& written) override {
+    fsys::Status Append(const char* d, size_t n, size_t& written) override {
       const size_t cut = std::min<size_t>(n, static_cast<size_t>(fs_.shortWrite));
-      return f_->WriteAt(off, d, cut, written);
+      return f_->Append(d, cut, written);
     }
     fsys::Status Truncate(int64_t n) override { return f_->Truncate(n); }
     fsys::Status Close() override { return f_->Close(); }

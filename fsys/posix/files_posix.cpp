@@ -46,12 +46,12 @@ class PosixFile final : public File {
     }
     return Status::Ok();
   }
-  Status WriteAt(int64_t offset, const char* data, size_t size, size_t& written) override {
+  Status Append(const char* data, size_t size, size_t& written) override {
     known_ = -1;
     written = 0;
     while (written < size) {
       const size_t chunk = std::min<size_t>(size - written, 1u << 30);
-      const ssize_t n = pwrite(fd_, data + written, chunk, static_cast<off_t>(offset + written));
+      const ssize_t n = ::write(fd_, data + written, chunk);
       if (n < 0) {
         if (errno == EINTR) continue;
         return Errno();
@@ -101,7 +101,7 @@ class PosixFileSystem final : public FileSystem {
     return std::make_unique<PosixFile>(fd, static_cast<int64_t>(st.st_size));
   }
   std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
       status = Errno();
       return nullptr;

@@ -71,11 +71,11 @@ class WinFile final : public File {
     }
     return Status::Ok();
   }
-  Status WriteAt(int64_t offset, const char* data, size_t size, size_t& written) override {
+  Status Append(const char* data, size_t size, size_t& written) override {
     written = 0;
     LARGE_INTEGER pos;
-    pos.QuadPart = offset;
-    if (!SetFilePointerEx(h_, pos, nullptr, FILE_BEGIN)) return LastError();
+    pos.QuadPart = 0;
+    if (!SetFilePointerEx(h_, pos, nullptr, FILE_END)) return LastError();
     while (written < size) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - written, 1u << 30));
       DWORD n = 0;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them: bash bench/run.sh [RUNS]
+# Makes the three corpora once (fixed seed) under build/bench-corpus, then
+# times cat, quillmoss-run and a Process click in the window, alternating.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j2
+corpus=build/bench-corpus
+if [ ! -f "$corpus/.done" ]; then
+  rm -rf "$corpus"
+  build/bench/bench/make-corpus "$corpus"
+  touch "$corpus/.done"
+fi
+echo "== conversion micro-benchmark"
+build/bench/bench/convert-bench --benchmark_min_time=0.5
+echo "== merge runs"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} python3 bench/runs.py build/bench "$corpus" "${1:-7}"
