@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frmMain.h"
+#include "fake_lister.h"
 #include "fault_fs.h"
 #include "forms/headless/headless.h"
 #include "tmpdir.h"
@@ -323,6 +324,39 @@ TEST(MergeRunButtons, DisabledAndEnabledInOrder) {
   merge::RunSystem sys{fsys::SystemLister(), fsys::SystemFileSystem()};
   EXPECT_EQ(merge::RunMerge(w, sys), RunOutcome::Completed);
   EXPECT_EQ(log, (Strings{"in-", "target-", "reset-", "process-", "in+", "target+", "reset+", "process+"}));
+}
+
+}  // namespace
+
+namespace {
+
+// More articles than a 16-bit count holds: every one is counted.
+TEST(MergeRunLimits, CountBeyond32767) {
+  class NoArticles : public qmtest::FaultFs {
+   public:
+    std::unique_ptr<fsys::File> OpenArticle(const std::string&, fsys::OpenArticleResult& r, std::string&) override {
+      ++articleOpens;
+      r = fsys::OpenArticleResult::Missing;
+      return nullptr;
+    }
+  } fs;
+  std::vector<qmtest::FakeEntry> entries;
+  for (int i = 0; i < 40000; ++i) entries.push_back({"a" + std::to_string(100000 + i) + ".txt", 0x20});
+  qmtest::FakeLister lister;
+  lister.Add("C:\\In\\", entries);
+  lister.Add("C:\\Out\\", {{".", 0x10}});
+  forms::headless::HeadlessRuntime rt(lister);
+  app::FrmMain frm(rt, lister, fs);
+  frm.Initialize();
+  std::string last;
+  rt.onCaption = [&](const std::string&, const std::string& c) {
+    if (!c.empty()) last = c;
+  };
+  frm.txtInputFolder->SetText("C:\\In\\");
+  frm.txtTargetFolder->SetText("C:\\Out\\");
+  EXPECT_EQ(frm.cmdProcess_Click(), merge::RunOutcome::Completed);
+  EXPECT_EQ(last, "Please wait processing (40000/40000)...");
+  EXPECT_EQ(fs.articleOpens, 40000);
 }
 
 }  // namespace
