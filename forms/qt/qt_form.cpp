@@ -1,0 +1,341 @@
+// Qt Widgets backend: the window and its controls (forms::Form, TextField,
+// Button, CheckBox, Label, PictureBox) on Qt widgets, placed in twips
+// converted at the screen's logical DPI, with no layout.
+#include "forms/qt/qt_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "forms/file_list_control.h"
+
+namespace forms::qt {
+
+QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string FromQ(const QString& s) {
+  const QByteArray b = s.toUtf8();
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+QFont MakeFont(const Font& font) {
+  if (font.face.empty()) return WindowDefaultFont();
+  QStringList families{ToQ(font.face)};
+  if (font.face == "Tahoma") families << QStringLiteral("DejaVu Sans Condensed");
+  families << QStringLiteral("DejaVu Sans");
+  QFont f;
+  f.setFamilies(families);
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(font.points);
+  f.setBold(font.bold);
+  f.setUnderline(font.underline);
+  return f;
+}
+
+// The window sets no font of its own; its default is the table's regular
+// face and size, so the "..." buttons match the fields beside them.
+QFont WindowDefaultFont() { return MakeFont({"Tahoma", 8.25, false, false}); }
+
+namespace {
+
+// 0x00BBGGRR, or a system colour, as the palette role that stands for it.
+bool SystemRole(Color c, QPalette::ColorRole& role) {
+  if (!(c & 0x80000000u)) return false;
+  switch (c & 0xFFu) {
+    case 5: role = QPalette::Base; break;          // COLOR_WINDOW
+    case 8: role = QPalette::Text; break;          // COLOR_WINDOWTEXT
+    case 15: role = QPalette::Window; break;       // COLOR_BTNFACE
+    case 16: role = QPalette::Mid; break;          // COLOR_BTNSHADOW
+    case 18: role = QPalette::WindowText; break;   // COLOR_BTNTEXT
+    case 20: role = QPalette::Light; break;        // COLOR_BTNHIGHLIGHT
+    case 21: role = QPalette::Shadow; break;       // COLOR_3DDKSHADOW
+    case 22: role = QPalette::Midlight; break;     // COLOR_3DLIGHT
+    default: role = QPalette::Window; break;
+  }
+  return true;
+}
+
+QColor RgbColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Text and background from the control's colours. A fresh palette sets only
+// the RGB roles, so system colours keep following the desktop's palette.
+void ApplyColors(QWidget* w, Color fore, Color back) {
+  QPalette p;
+  QPalette::ColorRole role;
+  if (SystemRole(fore, role)) {
+    w->setForegroundRole(role);
+  } else {
+    p.setColor(QPalette::WindowText, RgbColor(fore));
+    w->setForegroundRole(QPalette::WindowText);
+  }
+  if (back == kColorBtnFace) {
+    w->setAutoFillBackground(false);  // the window's own background shows through
+  } else if (SystemRole(back, role)) {
+    w->setBackgroundRole(role);
+    w->setAutoFillBackground(true);
+  } else {
+    p.setColor(QPalette::Window, RgbColor(back));
+    w->setBackgroundRole(QPalette::Window);
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(p);
+}
+
+// A stand-in face may be wider than the one the table was drawn for: a
+// caption that would be cut off gets a smaller size instead.
+void FitCaption(QWidget* w) {
+  QFont f = w->font();
+  while (w->sizeHint().width() > w->width() && f.pointSizeF() > 6.0) {
+    f.setPointSizeF(f.pointSizeF() - 0.25);
+    w->setFont(f);
+  }
+}
+
+class FormWindow final : public QWidget {
+ public:
+  std::function<void()> onClose;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->accept();  // the widget hides itself; the controls live on
+    if (onClose) onClose();
+  }
+};
+
+class ClickLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  std::function<void()> onClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    pressed_ = e->button() == Qt::LeftButton;
+    e->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click && onClick) onClick();
+  }
+
+ private:
+  bool pressed_ = false;
+};
+
+// Draws its image at the top left on the window's background; no border.
+class PictureWidget final : public QWidget {
+ public:
+  PictureWidget(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), pixmap_(pixmap) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  const QPixmap& pixmap() const { return pixmap_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawPixmap(0, 0, pixmap_);
+  }
+
+ private:
+  QPixmap pixmap_;
+};
+
+class QtTextField final : public TextField {
+ public:
+  QtTextField(QLineEdit* edit, std::function<void()> onChange, Host& host)
+      : edit_(edit), onChange_(std::move(onChange)) {
+    // Typing, pasting and setText alike; the handler runs before setText
+    // returns.
+    QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this, &host] {
+      if (onChange_) host.Dispatch(onChange_);
+    });
+  }
+  std::string Text() const override { return FromQ(edit_->text()); }
+  void SetText(const std::string& text) override { edit_->setText(ToQ(text)); }
+
+ private:
+  QLineEdit* edit_;
+  std::function<void()> onChange_;
+};
+
+class QtButton final : public Button {
+ public:
+  QtButton(QPushButton* button, std::function<void()> onClick, Host& host)
+      : button_(button), onClick_(std::move(onClick)) {
+    QObject::connect(button_, &QPushButton::clicked, button_, [this, &host] {
+      if (onClick_) host.Dispatch(onClick_);
+    });
+  }
+  void SetEnabled(bool on) override { button_->setEnabled(on); }
+  bool Enabled() const override { return button_->isEnabled(); }
+
+ private:
+  QPushButton* button_;
+  std::function<void()> onClick_;
+};
+
+class QtCheckBox final : public CheckBox {
+ public:
+  explicit QtCheckBox(QCheckBox* box) : box_(box) {}
+  int Value() const override { return box_->isChecked() ? 1 : 0; }
+  void SetValue(int value) override { box_->setChecked(value != 0); }
+
+ private:
+  QCheckBox* box_;
+};
+
+class QtLabel final : public Label {
+ public:
+  QtLabel(ClickLabel* label, Color foreColor, Color backColor) : label_(label), fore_(foreColor), back_(backColor) {
+    ApplyColors(label_, fore_, back_);
+  }
+  std::string Caption() const override { return FromQ(label_->text()); }
+  void SetCaption(const std::string& caption) override { label_->setText(ToQ(caption)); }
+  void SetForeColor(Color color) override {
+    fore_ = color;
+    ApplyColors(label_, fore_, back_);
+  }
+  Color ForeColor() const override { return fore_; }
+
+ private:
+  ClickLabel* label_;
+  Color fore_, back_;
+};
+
+class QtPictureBox final : public PictureBox {};
+
+}  // namespace
+
+QtForm::QtForm(const FormArgs& args, Host& host) : host_(host) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  dpi_ = screen ? screen->logicalDotsPerInch() : 96.0;
+
+  auto* w = new FormWindow;
+  w->onClose = [this] {
+    closed_ = true;
+    host_.FormClosed();
+  };
+  // Minimize and close boxes, no maximize box; the frame stays sizable.
+  w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  w->setWindowTitle(ToQ(args.caption));
+  w->setObjectName(QStringLiteral("frmMain"));
+  w->setFont(WindowDefaultFont());
+  w->resize(Px(args.clientWidth), Px(args.clientHeight));
+  window_ = w;
+}
+
+QtForm::~QtForm() {
+  // The controls' wrappers go first; the widgets go with their window.
+  fields_.clear();
+  buttons_.clear();
+  checks_.clear();
+  labels_.clear();
+  pictures_.clear();
+  delete window_;
+}
+
+int QtForm::Px(int twips) const { return static_cast<int>(std::lround(twips * dpi_ / 1440.0)); }
+
+QRect QtForm::PxRect(const Rect& r) const { return QRect(Px(r.left), Px(r.top), Px(r.width), Px(r.height)); }
+
+void QtForm::Place(QWidget* w, const ControlArgs& args) {
+  w->setObjectName(ToQ(args.name));
+  w->setGeometry(PxRect(args.rect));
+  if (w->focusPolicy() & Qt::TabFocus) tabStops_.emplace_back(args.tabIndex, w);
+}
+
+TextField* QtForm::AddTextField(const TextFieldArgs& args) {
+  auto* e = new QLineEdit(window_);
+  e->setFont(MakeFont(args.font));
+  e->setMaxLength(INT_MAX);  // no limit of its own
+  e->setText(ToQ(args.text));
+  Place(e, args);
+  fields_.push_back(std::make_unique<QtTextField>(e, args.onChange, host_));
+  return fields_.back().get();
+}
+
+Button* QtForm::AddButton(const ButtonArgs& args) {
+  auto* b = new QPushButton(ToQ(args.caption), window_);
+  b->setFont(MakeFont(args.font));
+  b->setAutoDefault(false);  // Enter in a field starts nothing
+  b->setDefault(false);
+  Place(b, args);
+  buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_));
+  return buttons_.back().get();
+}
+
+CheckBox* QtForm::AddCheckBox(const CheckBoxArgs& args) {
+  auto* c = new QCheckBox(ToQ(args.caption), window_);
+  c->setFont(MakeFont(args.font));
+  c->setChecked(args.value != 0);
+  Place(c, args);
+  FitCaption(c);
+  checks_.push_back(std::make_unique<QtCheckBox>(c));
+  return checks_.back().get();
+}
+
+Label* QtForm::AddLabel(const LabelArgs& args) {
+  auto* l = new ClickLabel(window_);
+  l->setTextFormat(Qt::PlainText);
+  l->setText(ToQ(args.caption));
+  l->setFont(MakeFont(args.font));
+  l->setFocusPolicy(Qt::NoFocus);
+  l->setAlignment((args.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+  if (args.handCursor) {
+    const QPixmap hand(QStringLiteral(":/quillmoss/hand.png"));
+    l->setCursor(hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 9));
+  }
+  if (args.onClick) {
+    std::function<void()> onClick = args.onClick;
+    Host& host = host_;
+    l->onClick = [onClick, &host] { host.Dispatch(onClick); };
+  }
+  Place(l, args);
+  FitCaption(l);
+  labels_.push_back(std::make_unique<QtLabel>(l, args.foreColor, args.backColor));
+  return labels_.back().get();
+}
+
+PictureBox* QtForm::AddPictureBox(const PictureBoxArgs& args) {
+  auto* p = new PictureWidget(QPixmap(QStringLiteral(":/quillmoss/") + ToQ(args.image) + QStringLiteral(".png")),
+                              window_);
+  Place(p, args);
+  pictures_.push_back(std::make_unique<QtPictureBox>());
+  return pictures_.back().get();
+}
+
+FileList* QtForm::AddFileList(const FileListArgs&) {
+  lists_.push_back(std::make_unique<ArticleFileList>(host_.lister()));
+  return lists_.back().get();
+}
+
+void QtForm::Show() {
+  std::stable_sort(tabStops_.begin(), tabStops_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < tabStops_.size(); ++i) QWidget::setTabOrder(tabStops_[i - 1].second, tabStops_[i].second);
+
+  // Centred on the screen; the geometry of a window is its client area.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r(QPoint(0, 0), window_->size());
+    r.moveCenter(screen->availableGeometry().center());
+    window_->setGeometry(r);
+  }
+  window_->show();
+  window_->activateWindow();
+  if (!tabStops_.empty()) tabStops_.front().second->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace forms::qt

@@ -1,0 +1,76 @@
+// Qt Widgets backend: forms::Form and the control interfaces on a QWidget
+// window with QLineEdit, QPushButton, QCheckBox, QLabel and painted
+// picture boxes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include "forms/forms.h"
+#include "fsys/lister.h"
+
+namespace forms::qt {
+
+// What the form needs of its runtime.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Runs an event handler; the event loop never ends while one runs.
+  virtual void Dispatch(const std::function<void()>& handler) = 0;
+  // The user closed the window.
+  virtual void FormClosed() = 0;
+  virtual fsys::Lister& lister() = 0;
+};
+
+// Strings cross the widget boundary here: the narrow encoding is UTF-8.
+QString ToQ(const std::string& s);
+std::string FromQ(const QString& s);
+
+// The table's font; "Tahoma", where it is missing, falls back to DejaVu Sans
+// Condensed, then DejaVu Sans. An empty face gives the window's default.
+QFont MakeFont(const Font& font);
+QFont WindowDefaultFont();
+
+class QtForm final : public Form {
+ public:
+  QtForm(const FormArgs& args, Host& host);
+  ~QtForm() override;
+
+  TextField* AddTextField(const TextFieldArgs& args) override;
+  Button* AddButton(const ButtonArgs& args) override;
+  CheckBox* AddCheckBox(const CheckBoxArgs& args) override;
+  Label* AddLabel(const LabelArgs& args) override;
+  PictureBox* AddPictureBox(const PictureBoxArgs& args) override;
+  FileList* AddFileList(const FileListArgs& args) override;
+  void Show() override;
+  bool Closed() const override { return closed_; }
+  void* NativeHandle() const override { return window_; }
+
+  QWidget* window() const { return window_; }
+
+ private:
+  // Twips to pixels at the screen's logical DPI.
+  int Px(int twips) const;
+  QRect PxRect(const Rect& r) const;
+  void Place(QWidget* w, const ControlArgs& args);
+
+  Host& host_;
+  double dpi_;
+  bool closed_ = false;
+  QWidget* window_;  // owned; deleted in the destructor, after the controls
+  std::vector<std::pair<int, QWidget*>> tabStops_;
+  std::vector<std::unique_ptr<TextField>> fields_;
+  std::vector<std::unique_ptr<Button>> buttons_;
+  std::vector<std::unique_ptr<CheckBox>> checks_;
+  std::vector<std::unique_ptr<Label>> labels_;
+  std::vector<std::unique_ptr<PictureBox>> pictures_;
+  std::vector<std::unique_ptr<FileList>> lists_;
+};
+
+}  // namespace forms::qt

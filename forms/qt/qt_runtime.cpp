@@ -1,0 +1,151 @@
+// Qt Widgets backend: forms::Runtime (the application, message boxes, the
+// event pump, the program's folder, shell open through QDesktopServices,
+// the event loop) and forms::CreatePlatformRuntime for the Linux program.
+#include "forms/qt/qt_runtime.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include "forms/platform.h"
+#include "forms/qt/qt_form.h"
+
+#ifndef QM_APP_ID
+#define QM_APP_ID "quillmoss"
+#endif
+
+namespace forms::qt {
+
+QUrl ShellUrl(const std::string& target) {
+  const QString t = ToQ(target);
+  // A scheme of two letters or more, so that a file that exists under a
+  // name like "notes:2024" is still a file.
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+  if (!t.startsWith(QLatin1Char('/')) && !QFileInfo::exists(t) && scheme.match(t).hasMatch())
+    return QUrl(t, QUrl::TolerantMode);
+  return QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath());
+}
+
+namespace {
+
+class QtRuntime final : public Runtime, public Host {
+ public:
+  QtRuntime(int& argc, char** argv, QtOptions options) : options_(std::move(options)) {
+    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
+    // The loop ends when the form is closed and no handler runs any more.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral(QM_APP_ID));
+  }
+
+  std::unique_ptr<Form> CreateForm(const FormArgs& args) override {
+    auto form = std::make_unique<QtForm>(args, *this);
+    window_ = form->window();
+    return form;
+  }
+
+  // Qt's widgets take the desktop's style as they are made.
+  void InitCommonControls() override {}
+
+  Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override {
+    QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(ToQ(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQ(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (style == MsgStyle::YesNoCancel) {
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setDefaultButton(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+    }
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+      case QMessageBox::Yes: return Answer::Yes;
+      case QMessageBox::No: return Answer::No;
+      case QMessageBox::Ok: return Answer::Ok;
+      default: return style == MsgStyle::Ok ? Answer::Ok : Answer::Cancel;
+    }
+  }
+
+  void Pump() override {
+    if (options_.beforePump) options_.beforePump();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+
+  std::string ProgramFolder() override { return FromQ(QCoreApplication::applicationDirPath() + QLatin1Char('/')); }
+
+  void ShellOpen(const std::string& target) override {
+    if (options_.opener) {
+      options_.opener(target);
+      return;
+    }
+    QDesktopServices::openUrl(ShellUrl(target));  // the result is not examined
+  }
+
+  int Run(Form& form) override {
+    if (form.Closed()) return 0;
+    inLoop_ = true;
+    const int rc = QApplication::exec();
+    inLoop_ = false;
+    return rc;
+  }
+
+  // Host.
+  void Dispatch(const std::function<void()>& handler) override {
+    struct Depth {
+      QtRuntime& rt;
+      explicit Depth(QtRuntime& r) : rt(r) { ++rt.depth_; }
+      ~Depth() {
+        if (--rt.depth_ == 0 && rt.quitPending_) {
+          rt.quitPending_ = false;
+          QCoreApplication::quit();
+        }
+      }
+    } depth(*this);
+    handler();
+  }
+
+  // A close while a handler runs (a merge run letting events through)
+  // leaves the widgets alive; the loop ends once that handler returns.
+  void FormClosed() override {
+    if (!inLoop_) return;
+    if (depth_ > 0)
+      quitPending_ = true;
+    else
+      QCoreApplication::quit();
+  }
+
+  fsys::Lister& lister() override { return options_.lister ? *options_.lister : fsys::SystemLister(); }
+
+ private:
+  QtOptions options_;
+  std::unique_ptr<QApplication> app_;
+  QPointer<QWidget> window_;
+  int depth_ = 0;
+  bool inLoop_ = false;
+  bool quitPending_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Runtime> CreateQtRuntime(int& argc, char** argv, QtOptions options) {
+  return std::make_unique<QtRuntime>(argc, argv, std::move(options));
+}
+
+}  // namespace forms::qt
+
+namespace forms {
+
+std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) { return qt::CreateQtRuntime(argc, argv); }
+
+}  // namespace forms

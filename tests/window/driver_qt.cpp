@@ -1,0 +1,184 @@
+// The window driver for the Qt backend: the real widgets, driven with QTest.
+// Message boxes are answered by a timer that finds the modal box.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <stdexcept>
+
+#include "driver.h"
+#include "forms/qt/qt_form.h"
+#include "forms/qt/qt_runtime.h"
+
+namespace qmtest {
+
+namespace {
+
+QApplication& App() {
+  // Tests never open windows on the desktop unless asked to.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "window_tests_qt";
+  static char* argv[] = {name, nullptr};
+  // Never destroyed: at exit Qt's own globals may already be gone.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+Qt::Key QtKey(Key k) {
+  switch (k) {
+    case Key::Tab: return Qt::Key_Tab;
+    case Key::Enter: return Qt::Key_Return;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Delete: return Qt::Key_Delete;
+    case Key::Backspace: return Qt::Key_Backspace;
+  }
+  return Qt::Key_unknown;
+}
+
+QMessageBox::StandardButton QtAnswer(forms::Answer a) {
+  switch (a) {
+    case forms::Answer::Ok: return QMessageBox::Ok;
+    case forms::Answer::Cancel: return QMessageBox::Cancel;
+    case forms::Answer::Yes: return QMessageBox::Yes;
+    case forms::Answer::No: return QMessageBox::No;
+  }
+  return QMessageBox::NoButton;
+}
+
+class QtDriver final : public WindowDriver {
+ public:
+  QtDriver() {
+    App();
+    forms::qt::QtOptions o;
+    o.opener = [this](const std::string& target) { opened_.push_back(target); };
+    o.beforePump = [this] {
+      if (hook_) hook_();
+    };
+    static int argc = 0;
+    rt_ = forms::qt::CreateQtRuntime(argc, nullptr, std::move(o));
+    frm_ = std::make_unique<app::FrmMain>(*rt_);
+    frm_->Initialize();
+    frm_->Load();
+    frm_->Show();
+    win_ = static_cast<QWidget*>(frm_->form().NativeHandle());
+    QApplication::setActiveWindow(win_);
+    if (!QTest::qWaitForWindowActive(win_)) ADD_FAILURE() << "the window never became active";
+
+    boxes_.setInterval(5);
+    QObject::connect(&boxes_, &QTimer::timeout, [this] { AnswerBox(); });
+    boxes_.start();
+  }
+
+  ~QtDriver() override {
+    boxes_.stop();
+    frm_.reset();
+    rt_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  app::FrmMain& Frm() override { return *frm_; }
+  std::string Title() override { return forms::qt::FromQ(win_->windowTitle()); }
+  double Dpi() override { return win_->logicalDpiX(); }
+  PxRect ClientRect() override { return {0, 0, win_->width(), win_->height()}; }
+  PxRect ControlRect(const std::string& name) override {
+    const QRect r = W(name)->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+  }
+
+  std::string Text(const std::string& name) override {
+    QWidget* w = W(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return forms::qt::FromQ(e->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) return forms::qt::FromQ(l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return forms::qt::FromQ(b->text());
+    ADD_FAILURE() << name << " shows no text";
+    return {};
+  }
+  bool Enabled(const std::string& name) override { return W(name)->isEnabled(); }
+  bool Checked(const std::string& name) override {
+    auto* c = qobject_cast<QCheckBox*>(W(name));
+    return c && c->isChecked();
+  }
+
+  std::string Focused() override {
+    QWidget* f = QApplication::focusWidget();
+    return f ? forms::qt::FromQ(f->objectName()) : std::string();
+  }
+  void Focus(const std::string& name) override { W(name)->setFocus(Qt::OtherFocusReason); }
+  void Press(Key key) override { QTest::keyClick(Target(), QtKey(key)); }
+  void Type(const std::string& chars) override { QTest::keyClicks(Target(), forms::qt::ToQ(chars)); }
+  void SelectAll(const std::string& field) override {
+    Focus(field);
+    QTest::keyClick(W(field), Qt::Key_A, Qt::ControlModifier);
+  }
+  void Click(const std::string& name) override {
+    QWidget* w = W(name);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
+
+  void AnswerNextMessageBox(forms::Answer answer) override { answers_.push_back(answer); }
+  std::vector<std::string> MessagesSeen() override { return seen_; }
+  std::vector<std::string> Opened() override { return opened_; }
+  void OnPump(std::function<void()> hook) override { hook_ = std::move(hook); }
+  void Settle() override {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+  void Close() override { win_->close(); }
+
+ private:
+  QWidget* W(const std::string& name) {
+    QWidget* w = win_->findChild<QWidget*>(forms::qt::ToQ(name));
+    if (!w) throw std::runtime_error("no control named " + name);
+    return w;
+  }
+  QWidget* Target() {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f : win_;
+  }
+
+  // Runs from the box's own modal loop.
+  void AnswerBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == answered_) return;
+    answered_ = box;
+    seen_.push_back(forms::qt::FromQ(box->text()));
+    if (answers_.empty()) {
+      QTest::keyClick(box, Qt::Key_Escape);
+      return;
+    }
+    QAbstractButton* b = box->button(QtAnswer(answers_.front()));
+    answers_.pop_front();
+    if (b)
+      QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    else
+      QTest::keyClick(box, Qt::Key_Escape);
+  }
+
+  std::unique_ptr<forms::Runtime> rt_;
+  std::unique_ptr<app::FrmMain> frm_;
+  QWidget* win_ = nullptr;
+  QTimer boxes_;
+  QPointer<QMessageBox> answered_;
+  std::deque<forms::Answer> answers_;
+  std::vector<std::string> seen_;
+  std::vector<std::string> opened_;
+  std::function<void()> hook_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowDriver> MakeWindowDriver() { return std::make_unique<QtDriver>(); }
+
+}  // namespace qmtest
