@@ -30,7 +30,8 @@ QApplication& App() {
   static char name[] = "window_tests_qt";
   static char* argv[] = {name, nullptr};
   // Never destroyed: at exit Qt's own globals may already be gone.
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = QCoreApplication::instance() ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                                          : new QApplication(argc, argv);
   return *app;
 }
 

@@ -1,0 +1,297 @@
+// What only the Qt backend has: fonts and stand-ins, drawing, resizing,
+// the screen's DPI, real message boxes, shell-open addresses and the event
+// loop of the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "app/frmMain.h"
+#include "driver.h"
+#include "forms/qt/qt_form.h"
+#include "forms/qt/qt_runtime.h"
+#include "tmpdir.h"
+
+namespace {
+
+using forms::qt::FromQ;
+using forms::qt::ToQ;
+
+QApplication& EnsureApp() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "qt_backend_tests";
+  static char* argv[] = {name, nullptr};
+  // Never destroyed: at exit Qt's own globals may already be gone.
+  static QApplication* app = QCoreApplication::instance() ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                                          : new QApplication(argc, argv);
+  return *app;
+}
+
+class QtWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d = qmtest::MakeWindowDriver();
+    win = static_cast<QWidget*>(d->Frm().form().NativeHandle());
+  }
+  template <class T = QWidget>
+  T* W(const char* name) {
+    T* w = win->findChild<T*>(QString::fromLatin1(name));
+    if (!w) ADD_FAILURE() << "no control " << name;
+    return w;
+  }
+
+  std::unique_ptr<qmtest::WindowDriver> d;
+  QWidget* win = nullptr;
+};
+
+TEST_F(QtWindow, FontsAreTheTablesOrStandInsAndNoCaptionIsCut) {
+  for (const app::ControlSpec& c : app::ControlTable()) {
+    if (c.kind == app::Kind::FileList || c.kind == app::Kind::PictureBox) continue;
+    QWidget* w = W(c.name);
+    ASSERT_TRUE(w);
+    const QFontInfo info(w->font());
+    const double points = c.font.face.empty() ? 8.25 : c.font.points;  // the window's default
+    EXPECT_TRUE(info.family() == "Tahoma" || info.family() == "DejaVu Sans Condensed" ||
+                info.family() == "DejaVu Sans")
+        << c.name << ": " << FromQ(info.family());
+    // A caption that would be cut off may shrink a little, never grow.
+    EXPECT_LE(w->font().pointSizeF(), points) << c.name;
+    EXPECT_GE(w->font().pointSizeF(), points - 1.5) << c.name;
+    EXPECT_EQ(info.bold(), c.font.bold) << c.name;
+    EXPECT_EQ(info.underline(), c.font.underline) << c.name;
+
+    const QFontMetrics fm(w->font());
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+      EXPECT_LE(fm.horizontalAdvance(b->text()) + margin, b->width()) << c.name;
+    } else if (qobject_cast<QLineEdit*>(w)) {
+      EXPECT_LE(fm.height(), w->height()) << c.name;
+    } else {
+      EXPECT_LE(w->sizeHint().width(), w->width()) << c.name;
+      EXPECT_LE(fm.height(), w->height()) << c.name;
+    }
+  }
+  // The progress caption of a large folder fits its strip.
+  auto* wait = W<QLabel>("lblWait");
+  EXPECT_LE(QFontMetrics(wait->font()).horizontalAdvance("Please wait processing (9999/9999)..."), wait->width());
+}
+
+TEST_F(QtWindow, DrawnAsTheTableSays) {
+  const QImage shot = win->grab().toImage();
+  const double dpr = shot.devicePixelRatio();
+  auto at = [&](QWidget* w, int x, int y) {
+    const QPoint p = w->mapTo(win, QPoint(x, y));
+    return shot.pixel(static_cast<int>(p.x() * dpr), static_cast<int>(p.y() * dpr)) | 0xFF000000u;
+  };
+  const QRgb background = win->palette().color(QPalette::Window).rgb();
+
+  // The progress strip shows, empty, in the light 3-D colour.
+  QLabel* wait = W<QLabel>("lblWait");
+  EXPECT_EQ(at(wait, 2, wait->height() / 2), win->palette().color(QPalette::Midlight).rgb());
+  EXPECT_NE(win->palette().color(QPalette::Midlight).rgb(), background);
+
+  // The link is blue.
+  QLabel* link = W<QLabel>("Label5");
+  int blue = 0;
+  for (int y = 0; y < link->height(); ++y)
+    for (int x = 0; x < win->width() - link->x(); ++x) {
+      const QRgb c = at(link, x, y);
+      blue += qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+    }
+  EXPECT_GT(blue, 20);
+  EXPECT_EQ(link->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(link->cursor().hotSpot(), QPoint(12, 9));
+  EXPECT_EQ(link->cursor().pixmap().size(), QSize(32, 32));
+
+  // Each picture at its top left, the window's background around it, no
+  // border.
+  for (const char* name : {"Picture1", "Picture2", "Picture3", "Picture4"}) {
+    QWidget* p = W(name);
+    int drawn = 0;
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 24; ++x) drawn += at(p, x, y) != background;
+    EXPECT_GT(drawn, 40) << name;
+    for (int y = 0; y < p->height(); ++y) EXPECT_EQ(at(p, p->width() - 1, y), background) << name << " y " << y;
+    EXPECT_TRUE(p->focusPolicy() & Qt::TabFocus) << name;
+  }
+}
+
+TEST_F(QtWindow, ResizingMovesNothingAndThereIsNoMaximizeBox) {
+  std::vector<QRect> before;
+  const QList<QWidget*> controls = win->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* c : controls) before.push_back(c->geometry());
+  for (QSize size : {QSize(600, 500), QSize(150, 120)}) {
+    win->resize(size);
+    d->Settle();
+    EXPECT_EQ(win->size(), size);  // the frame stays sizable
+    for (int i = 0; i < controls.size(); ++i) EXPECT_EQ(controls[i]->geometry(), before[i]) << FromQ(controls[i]->objectName());
+  }
+  const Qt::WindowFlags f = win->windowFlags();
+  EXPECT_TRUE(f & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(QtWindow, CentredOnTheScreen) {
+  const QPoint screen = win->screen()->availableGeometry().center();
+  const QPoint centre = win->geometry().center();
+  EXPECT_LE(std::abs(centre.x() - screen.x()), 1);
+  EXPECT_LE(std::abs(centre.y() - screen.y()), 1);
+}
+
+// The window at the screen's DPI. QM_TEST_DPI_SCALE says how much larger
+// than at 96 DPI the screen of this run draws it (1 when unset).
+TEST_F(QtWindow, ScalesWithTheScreensDpi) {
+  const char* env = std::getenv("QM_TEST_DPI_SCALE");
+  const double scale = env ? std::atof(env) : 1.0;
+  const double dpr = win->devicePixelRatioF();
+  // Device pixels, whether Qt or the backend does the scaling.
+  EXPECT_NEAR(win->width() * dpr, 4215 / 15.0 * scale, 1.0);
+  EXPECT_NEAR(win->height() * dpr, 4305 / 15.0 * scale, 1.0);
+  QWidget* link = W("Label5");
+  EXPECT_NEAR(link->y() * dpr, 3870 / 15.0 * scale, 1.0);
+  EXPECT_NEAR(link->height() * dpr, 435 / 15.0 * scale, 1.0);
+  EXPECT_NEAR(QFontInfo(W("Label1")->font()).pixelSize() * dpr, 8.25 * 96 / 72 * scale, 1.0);
+  EXPECT_NEAR(QFontInfo(link->font()).pixelSize() * dpr, 15.75 * 96 / 72 * scale, 1.0);
+}
+
+// Message boxes: each case acts on the real box once it is up.
+TEST(QtMessageBox, NoIconTitleDefaultAndEscape) {
+  EnsureApp();
+  static int argc = 0;
+  std::unique_ptr<forms::Runtime> rt = forms::qt::CreateQtRuntime(argc, nullptr);
+
+  struct Case {
+    forms::MsgStyle style;
+    std::function<void(QMessageBox*)> act;
+    forms::Answer expected;
+    const char* what;
+  };
+  auto key = [](Qt::Key k) { return [k](QMessageBox* b) { QTest::keyClick(b, k); }; };
+  auto click = [](QMessageBox::StandardButton sb) {
+    return [sb](QMessageBox* b) { b->button(sb)->click(); };
+  };
+  const Case cases[] = {
+      {forms::MsgStyle::YesNoCancel, key(Qt::Key_Return), forms::Answer::Yes, "Enter takes the default"},
+      {forms::MsgStyle::YesNoCancel, key(Qt::Key_Escape), forms::Answer::Cancel, "Escape"},
+      {forms::MsgStyle::YesNoCancel, [](QMessageBox* b) { b->close(); }, forms::Answer::Cancel, "close box"},
+      {forms::MsgStyle::YesNoCancel, click(QMessageBox::No), forms::Answer::No, "No"},
+      {forms::MsgStyle::Ok, key(Qt::Key_Escape), forms::Answer::Ok, "Escape on OK"},
+      {forms::MsgStyle::Ok, key(Qt::Key_Return), forms::Answer::Ok, "Enter on OK"},
+  };
+  for (const Case& c : cases) {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    Qt::TextFormat format = Qt::AutoText;
+    int buttons = 0;
+    QAbstractButton* def = nullptr;
+    QAbstractButton* yes = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle(), text = box->text(), icon = box->icon(), format = box->textFormat();
+      buttons = static_cast<int>(box->buttons().size());
+      def = box->defaultButton(), yes = box->button(QMessageBox::Yes);
+      c.act(box);
+    });
+    const forms::Answer a = rt->MessageBox("Master File /in/<b>x</b>.txt\r\nline 2", c.style, "Quillmoss");
+    EXPECT_EQ(a, c.expected) << c.what;
+    EXPECT_EQ(title, "Quillmoss") << c.what;
+    EXPECT_EQ(icon, QMessageBox::NoIcon) << c.what;
+    // Shown as typed: markup stays text, CR LF breaks the line.
+    EXPECT_EQ(format, Qt::PlainText) << c.what;
+    EXPECT_EQ(text, "Master File /in/<b>x</b>.txt\nline 2") << c.what;
+    if (c.style == forms::MsgStyle::YesNoCancel) {
+      EXPECT_EQ(buttons, 3) << c.what;
+      EXPECT_TRUE(def && def == yes) << c.what;
+    } else {
+      EXPECT_EQ(buttons, 1) << c.what;
+    }
+  }
+}
+
+TEST(QtShellUrl, WebAddressesAsTheyAreEverythingElseAsAFile) {
+  EnsureApp();
+  qmtest::TempDir dir;
+  const std::string colon = dir.Sub("notes:2024");
+  const std::pair<std::string, QUrl> cases[] = {
+      {"https://example.com/vellumark", QUrl("https://example.com/vellumark")},
+      {"/tmp/a b/#1 100%.txt", QUrl::fromLocalFile("/tmp/a b/#1 100%.txt")},
+      {colon + "Master.txt", QUrl::fromLocalFile(ToQ(colon + "Master.txt"))},
+      {"Master.txt", QUrl::fromLocalFile(QDir::current().absoluteFilePath("Master.txt"))},
+  };
+  for (const auto& [target, url] : cases) EXPECT_EQ(forms::qt::ShellUrl(target), url) << target;
+
+  // Relative to the working folder, a name with a colon that exists is a file.
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(ToQ(dir.Folder())));
+  const QUrl rel = forms::qt::ShellUrl("notes:2024");
+  QDir::setCurrent(cwd);
+  EXPECT_EQ(rel, QUrl::fromLocalFile(ToQ(dir.Folder() + "notes:2024")));
+}
+
+// The program's own loop: a close ends it, and a close while Process runs
+// ends it only once the run has finished its block and returned.
+TEST(QtProgram, ClosingEndsTheLoopAfterTheRunningHandler) {
+  EnsureApp();
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+
+  for (bool duringRun : {false, true}) {
+    QWidget* win = nullptr;
+    bool closed = false;
+    forms::qt::QtOptions o;
+    o.beforePump = [&] {
+      auto* wait = win ? win->findChild<QLabel*>("lblWait") : nullptr;
+      if (!closed && wait && wait->text() == "Please wait processing (2/3)...") {
+        closed = true;
+        win->close();
+      }
+    };
+    static int argc = 0;
+    std::unique_ptr<forms::Runtime> rt = forms::qt::CreateQtRuntime(argc, nullptr, std::move(o));
+    app::FrmMain frm(*rt);
+    QTimer::singleShot(0, [&] {
+      win = static_cast<QWidget*>(frm.form().NativeHandle());
+      if (!duringRun) {
+        win->close();
+        return;
+      }
+      frm.txtInputFolder->SetText(in);
+      frm.txtTargetFolder->SetText(out);
+      QWidget* process = win->findChild<QWidget*>("cmdProcess");
+      QTest::mouseClick(process, Qt::LeftButton, Qt::NoModifier, process->rect().center());
+    });
+    // A guard against a loop that never ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    EXPECT_EQ(frm.Run(), 0) << duringRun;
+    EXPECT_TRUE(frm.form().Closed());
+    if (duringRun) {
+      EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+      // The run got to its end with the widgets alive.
+      EXPECT_EQ(win->findChild<QLabel*>("lblWait")->text(), "");
+      EXPECT_TRUE(win->findChild<QWidget*>("cmdProcess")->isEnabled());
+    }
+  }
+}
+
+}  // namespace
