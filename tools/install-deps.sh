@@ -11,7 +11,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386
+  wine wine32:i386 fonts-wine
   xvfb xauth x11-apps x11-utils icewm imagemagick
   desktop-file-utils appstream dpkg-dev file util-linux
   fonts-dejavu-core fonts-dejavu-extra

@@ -1,0 +1,66 @@
+# The Windows program: a GUI executable with its resources (artwork,
+# version record, manifest), linked statically, and a zip to hand out.
+
+# Version numbers come from the project version: 1.0.0.0 gives the
+# numbers 1,0,0,0 and the text "1.00".
+set(QM_VERSION_DOTS ${PROJECT_VERSION})
+string(REPLACE "." "," QM_VERSION_COMMAS "${PROJECT_VERSION}")
+set(_minor "0${PROJECT_VERSION_MINOR}")
+string(LENGTH "${_minor}" _len)
+math(EXPR _from "${_len} - 2")
+string(SUBSTRING "${_minor}" ${_from} 2 _minor)
+set(QM_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${_minor}")
+
+set(QM_RES_OUT ${CMAKE_CURRENT_BINARY_DIR}/res)
+# The .rc names the configured manifest by its full path: the template in
+# res/ bears the same name.
+set(QM_MANIFEST ${QM_RES_OUT}/quillmoss.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/res/quillmoss.manifest ${QM_MANIFEST} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/quillmoss.rc.in ${QM_RES_OUT}/quillmoss.rc @ONLY)
+
+# One object for every executable that shows the window, so that the
+# window tests load the same pictures, cursor and manifest.
+add_library(qm_program_res OBJECT ${QM_RES_OUT}/quillmoss.rc)
+target_include_directories(qm_program_res PRIVATE ${PROJECT_SOURCE_DIR}/res)
+file(GLOB _art CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/*.bmp ${PROJECT_SOURCE_DIR}/res/*.ico
+     ${PROJECT_SOURCE_DIR}/res/*.cur)
+set_source_files_properties(${QM_RES_OUT}/quillmoss.rc PROPERTIES
+  OBJECT_DEPENDS "${_art};${PROJECT_SOURCE_DIR}/res/art.rc;${QM_MANIFEST}")
+
+set_target_properties(quillmoss PROPERTIES WIN32_EXECUTABLE ON)
+target_link_libraries(quillmoss PRIVATE qm_program_res)
+target_link_options(quillmoss PRIVATE -s)
+
+# The zip: the program, a short read-me and the licence.
+set(QM_ZIP_NAME quillmoss-${QM_VERSION_TEXT}-win32)
+set(QM_ZIP_DIR ${CMAKE_CURRENT_BINARY_DIR}/zip/${QM_ZIP_NAME})
+set(QM_ZIP ${CMAKE_BINARY_DIR}/${QM_ZIP_NAME}.zip)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/zip/README.txt NEWLINE_STYLE CRLF @ONLY CONTENT
+"Quillmoss @QM_VERSION_TEXT@
+
+Quillmoss merges the plain-text articles (*.txt) of an input folder into
+one master file in a target folder. Every line that holds more than spaces
+becomes <p>line</p>, blank lines stay empty, and each article ends with a
+separator line (%BREAK% unless you type another).
+
+Start quillmoss.exe; it needs no installation and no other files. Pick or
+type the input and target folders, change the master file name or the
+separator if you like, and click Process. If the master file exists, you
+choose between overwriting it, appending to it and cancelling.
+
+Quillmoss stores no settings and writes nothing but the master file.
+See LICENSE.txt for the licence.
+")
+add_custom_command(OUTPUT ${QM_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${QM_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillmoss> ${QM_ZIP_DIR}/quillmoss.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/zip/README.txt ${QM_ZIP_DIR}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${QM_ZIP_DIR}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${QM_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${QM_ZIP} --format=zip ${QM_ZIP_NAME}
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/zip
+  DEPENDS quillmoss ${CMAKE_CURRENT_BINARY_DIR}/zip/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+  COMMENT "Packing ${QM_ZIP_NAME}.zip"
+  VERBATIM)
+add_custom_target(quillmoss_zip ALL DEPENDS ${QM_ZIP})

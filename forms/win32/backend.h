@@ -1,0 +1,129 @@
+// Internal classes of the Win32 backend: the runtime, the form window and
+// its controls.
+#pragma once
+
+// First, so that the platform's MessageBox macro is gone before forms.h.
+#include "forms/win32/win32.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/forms.h"
+
+namespace forms::win32 {
+
+class Win32Form;
+
+// What every control window shares: its name, window and tab place, and
+// the hooks through which the form passes it notifications.
+class NativeControl {
+ public:
+  NativeControl(Win32Form& form, const ControlArgs& args) : form_(form), name_(args.name), tab_(args.tabIndex) {}
+  virtual ~NativeControl() = default;
+
+  const std::string& name() const { return name_; }
+  int tabIndex() const { return tab_; }
+  HWND hwnd() const { return hwnd_; }
+  void set_hwnd(HWND h) { hwnd_ = h; }
+
+  // A WM_COMMAND notification from the control.
+  virtual void OnCommand(int /*code*/) {}
+  // WM_CTLCOLORSTATIC: the background brush, or null for the default.
+  virtual HBRUSH OnColor(HDC /*dc*/) { return nullptr; }
+  // The cursor over the control, or null for the class cursor.
+  virtual HCURSOR Cursor() const { return nullptr; }
+
+ protected:
+  std::string WindowText() const;
+  Win32Form& form_;
+
+ private:
+  std::string name_;
+  int tab_;
+  HWND hwnd_ = nullptr;
+};
+
+class Win32Runtime final : public Runtime {
+ public:
+  explicit Win32Runtime(Hooks hooks);
+
+  std::unique_ptr<Form> CreateForm(const FormArgs& args) override;
+  void InitCommonControls() override;
+  Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override;
+  void Pump() override;
+  std::string ProgramFolder() override;
+  void ShellOpen(const std::string& target) override;
+  int Run(Form& form) override;
+
+  HINSTANCE instance() const { return instance_; }
+  int dpiX() const { return dpiX_; }
+  int dpiY() const { return dpiY_; }
+
+  // Called by the form when its window is gone, and when the form object
+  // itself goes.
+  void FormDestroyed();
+  void FormDeleted(Win32Form* form);
+
+ private:
+  Hooks hooks_;
+  HINSTANCE instance_;
+  int dpiX_ = 96, dpiY_ = 96;
+  Win32Form* form_ = nullptr;
+  bool running_ = false;
+};
+
+class Win32Form final : public Form {
+ public:
+  Win32Form(const FormArgs& args, Win32Runtime& rt);
+  ~Win32Form() override;
+
+  TextField* AddTextField(const TextFieldArgs& args) override;
+  Button* AddButton(const ButtonArgs& args) override;
+  CheckBox* AddCheckBox(const CheckBoxArgs& args) override;
+  Label* AddLabel(const LabelArgs& args) override;
+  PictureBox* AddPictureBox(const PictureBoxArgs& args) override;
+  FileList* AddFileList(const FileListArgs& args) override;
+  void Show() override;
+  bool Closed() const override { return closed_; }
+  void* NativeHandle() const override { return hwnd_; }
+
+  HWND hwnd() const { return hwnd_; }
+  Win32Runtime& runtime() { return rt_; }
+  NativeControl* Find(const std::string& name) const;
+  NativeControl* Find(HWND hwnd) const;
+
+  // Every event handler of the program runs through here, so that a close
+  // during a handler waits until it has returned.
+  void RunHandler(const std::function<void()>& handler);
+
+  // Creates a child window for `control` at its place, in its font.
+  HWND CreateChild(NativeControl& control, const char* windowClass, const std::string& text, DWORD style,
+                   DWORD exStyle, const Rect& rect, const Font& font);
+  int PxX(int twips) const;
+  int PxY(int twips) const;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  T* Keep(std::unique_ptr<T> control);
+  HFONT FontFor(const Font& font);
+  HWND FirstTabStop() const;
+  void RestoreFocus();
+  void DestroyIfClosed();
+
+  Win32Runtime& rt_;
+  HWND hwnd_ = nullptr;
+  bool closed_ = false;
+  int busy_ = 0;  // handlers running
+  HWND focus_ = nullptr;
+  int nextId_ = 1000;
+  std::vector<std::unique_ptr<NativeControl>> controls_;
+  std::map<HWND, NativeControl*> byHwnd_;
+  std::vector<std::unique_ptr<FileList>> lists_;
+  std::map<std::string, HFONT> fonts_;
+};
+
+}  // namespace forms::win32

@@ -1,0 +1,246 @@
+// Win32 controls of the form: EDIT text fields whose EN_CHANGE runs the
+// Change handler, push buttons, the check box, STATIC labels coloured
+// through WM_CTLCOLORSTATIC with an optional hand cursor, and a small
+// window class of our own for the 24x24 pictures with alpha.
+#include "forms/win32/backend.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/file_list_control.h"
+#include "fsys/lister.h"
+
+namespace forms::win32 {
+
+std::string NativeControl::WindowText() const {
+  const int n = GetWindowTextLengthA(hwnd_);
+  if (n <= 0) return {};
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  const int got = GetWindowTextA(hwnd_, s.data(), n + 1);
+  s.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return s;
+}
+
+namespace {
+
+COLORREF Resolve(Color c) {
+  if (c & 0x80000000u) return GetSysColor(static_cast<int>(c & 0xFFu));
+  return c & 0xFFFFFFu;
+}
+
+class Win32TextField final : public NativeControl, public TextField {
+ public:
+  Win32TextField(Win32Form& form, const TextFieldArgs& args) : NativeControl(form, args), onChange_(args.onChange) {
+    form.CreateChild(*this, "EDIT", args.text, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, args.rect,
+                     args.font);
+    SendMessageA(hwnd(), EM_SETLIMITTEXT, 0, 0);  // no limit of our own
+  }
+  std::string Text() const override { return WindowText(); }
+  void SetText(const std::string& text) override {
+    if (text == WindowText()) return;  // an unchanged text raises no Change
+    // EN_CHANGE is sent before SetWindowTextA returns, so the rule runs
+    // within this call.
+    SetWindowTextA(hwnd(), text.c_str());
+  }
+  void OnCommand(int code) override {
+    if (code == EN_CHANGE && onChange_) form_.RunHandler(onChange_);
+  }
+
+ private:
+  std::function<void()> onChange_;
+};
+
+class Win32Button final : public NativeControl, public Button {
+ public:
+  Win32Button(Win32Form& form, const ButtonArgs& args) : NativeControl(form, args), onClick_(args.onClick) {
+    form.CreateChild(*this, "BUTTON", args.caption, WS_TABSTOP | BS_PUSHBUTTON, 0, args.rect, args.font);
+  }
+  void SetEnabled(bool on) override {
+    // A disabled window keeps no focus: hand it on along the tab order
+    // so that the keyboard still reaches the window.
+    if (!on && GetFocus() == hwnd()) {
+      HWND next = GetNextDlgTabItem(form_.hwnd(), hwnd(), FALSE);
+      if (next && next != hwnd()) SetFocus(next);
+    }
+    EnableWindow(hwnd(), on ? TRUE : FALSE);
+  }
+  bool Enabled() const override { return IsWindowEnabled(hwnd()) != FALSE; }
+  void OnCommand(int code) override {
+    if (code == BN_CLICKED && onClick_) form_.RunHandler(onClick_);
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+class Win32CheckBox final : public NativeControl, public CheckBox {
+ public:
+  Win32CheckBox(Win32Form& form, const CheckBoxArgs& args) : NativeControl(form, args) {
+    form.CreateChild(*this, "BUTTON", args.caption, WS_TABSTOP | BS_AUTOCHECKBOX, 0, args.rect, args.font);
+    SetValue(args.value);
+  }
+  int Value() const override { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
+  void SetValue(int value) override {
+    SendMessageA(hwnd(), BM_SETCHECK, value == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+};
+
+class Win32Label final : public NativeControl, public Label {
+ public:
+  Win32Label(Win32Form& form, const LabelArgs& args)
+      : NativeControl(form, args), onClick_(args.onClick), fore_(args.foreColor), back_(args.backColor) {
+    if (back_ & 0x80000000u) {
+      brush_ = GetSysColorBrush(static_cast<int>(back_ & 0xFFu));  // owned by the system
+    } else {
+      ownBrush_ = CreateSolidBrush(Resolve(back_));
+      brush_ = ownBrush_;
+    }
+    if (args.handCursor) cursor_ = LoadCursorA(form.runtime().instance(), "HAND");
+    DWORD style = SS_NOPREFIX | (args.align == Align::Center ? SS_CENTER : SS_LEFT);
+    if (onClick_ || args.handCursor) style |= SS_NOTIFY;
+    form.CreateChild(*this, "STATIC", args.caption, style, 0, args.rect, args.font);
+  }
+  ~Win32Label() override {
+    if (ownBrush_) DeleteObject(ownBrush_);
+  }
+  std::string Caption() const override { return WindowText(); }
+  void SetCaption(const std::string& caption) override { SetWindowTextA(hwnd(), caption.c_str()); }
+  void SetForeColor(Color color) override {
+    fore_ = color;
+    InvalidateRect(hwnd(), nullptr, TRUE);
+  }
+  Color ForeColor() const override { return fore_; }
+
+  HBRUSH OnColor(HDC dc) override {
+    SetTextColor(dc, Resolve(fore_));
+    SetBkColor(dc, Resolve(back_));
+    return brush_;
+  }
+  HCURSOR Cursor() const override { return cursor_; }
+  void OnCommand(int code) override {
+    if (code == STN_CLICKED && onClick_) form_.RunHandler(onClick_);
+  }
+
+ private:
+  std::function<void()> onClick_;
+  Color fore_, back_;
+  HBRUSH brush_ = nullptr;
+  HBRUSH ownBrush_ = nullptr;
+  HCURSOR cursor_ = nullptr;
+};
+
+constexpr char kPictureClass[] = "QuillmossPicture";
+
+// A borderless box that draws its image at its top left corner, blended
+// with alpha over the window's background, and takes the focus as a tab
+// stop.
+class Win32PictureBox final : public NativeControl, public PictureBox {
+ public:
+  Win32PictureBox(Win32Form& form, const PictureBoxArgs& args) : NativeControl(form, args) {
+    HINSTANCE inst = form.runtime().instance();
+    Register(inst);
+    bitmap_ = static_cast<HBITMAP>(LoadImageA(inst, args.image.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    Premultiply();
+    form.CreateChild(*this, kPictureClass, "", WS_TABSTOP, 0, args.rect, Font{});
+    SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~Win32PictureBox() override {
+    if (hwnd()) SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
+    if (bitmap_) DeleteObject(bitmap_);
+  }
+
+ private:
+  static void Register(HINSTANCE inst) {
+    WNDCLASSA wc{};
+    if (GetClassInfoA(inst, kPictureClass, &wc)) return;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kPictureClass;
+    RegisterClassA(&wc);
+  }
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<Win32PictureBox*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    switch (msg) {
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, self, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+      }
+      case WM_PRINTCLIENT:
+        Paint(hwnd, self, reinterpret_cast<HDC>(wp));
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;  // WM_PAINT fills the whole box
+      case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+
+  static void Paint(HWND hwnd, Win32PictureBox* self, HDC dc) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+    if (!self || !self->bitmap_) return;
+    BITMAP bm;
+    GetObjectA(self->bitmap_, sizeof bm, &bm);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, self->bitmap_);
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight, bf);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
+
+  // The art holds straight alpha; AlphaBlend wants it premultiplied.
+  void Premultiply() {
+    if (!bitmap_) return;
+    DIBSECTION ds;
+    if (GetObjectA(bitmap_, sizeof ds, &ds) != sizeof ds || ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits) return;
+    GdiFlush();
+    auto* p = static_cast<BYTE*>(ds.dsBm.bmBits);
+    const size_t n = static_cast<size_t>(ds.dsBm.bmWidth) * static_cast<size_t>(ds.dsBm.bmHeight);
+    for (size_t i = 0; i < n; ++i, p += 4) {
+      const unsigned a = p[3];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>((p[c] * a + 127) / 255);
+    }
+  }
+
+  HBITMAP bitmap_ = nullptr;
+};
+
+}  // namespace
+
+template <class T>
+T* Win32Form::Keep(std::unique_ptr<T> control) {
+  T* raw = control.get();
+  controls_.push_back(std::move(control));
+  return raw;
+}
+
+TextField* Win32Form::AddTextField(const TextFieldArgs& args) {
+  return Keep(std::make_unique<Win32TextField>(*this, args));
+}
+Button* Win32Form::AddButton(const ButtonArgs& args) { return Keep(std::make_unique<Win32Button>(*this, args)); }
+CheckBox* Win32Form::AddCheckBox(const CheckBoxArgs& args) {
+  return Keep(std::make_unique<Win32CheckBox>(*this, args));
+}
+Label* Win32Form::AddLabel(const LabelArgs& args) { return Keep(std::make_unique<Win32Label>(*this, args)); }
+PictureBox* Win32Form::AddPictureBox(const PictureBoxArgs& args) {
+  return Keep(std::make_unique<Win32PictureBox>(*this, args));
+}
+
+// The file list is never shown, so it needs no window: it holds the names
+// that the core's lister gives.
+FileList* Win32Form::AddFileList(const FileListArgs&) {
+  lists_.push_back(std::make_unique<ArticleFileList>(fsys::SystemLister()));
+  return lists_.back().get();
+}
+
+}  // namespace forms::win32

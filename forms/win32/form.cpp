@@ -1,0 +1,226 @@
+// The Win32 form: the top-level window with its sizable frame, control
+// placement in twips at the screen's DPI, the fonts, the routing of
+// WM_COMMAND, WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the
+// focus, and a close that waits for the running handler.
+#include "forms/win32/backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <new>
+
+
+namespace forms::win32 {
+namespace {
+
+constexpr char kFormClass[] = "QuillmossForm";
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+// Posted when a handler returns after the window was closed under it.
+constexpr UINT kDestroyIfClosed = WM_APP + 1;
+
+void RegisterFormClass(HINSTANCE inst, WNDPROC proc) {
+  WNDCLASSA wc{};
+  if (GetClassInfoA(inst, kFormClass, &wc)) return;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = inst;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kFormClass;
+  RegisterClassA(&wc);
+}
+
+}  // namespace
+
+Win32Form::Win32Form(const FormArgs& args, Win32Runtime& rt) : rt_(rt) {
+  RegisterFormClass(rt_.instance(), Proc);
+  RECT r{0, 0, PxX(args.clientWidth), PxY(args.clientHeight)};
+  AdjustWindowRectEx(&r, kFormStyle, FALSE, kFormExStyle);
+  CreateWindowExA(kFormExStyle, kFormClass, args.caption.c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, rt_.instance(), this);
+}
+
+Win32Form::~Win32Form() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  controls_.clear();
+  for (auto& [key, font] : fonts_) DeleteObject(font);
+  rt_.FormDeleted(this);
+}
+
+int Win32Form::PxX(int twips) const { return static_cast<int>(std::lround(twips * rt_.dpiX() / 1440.0)); }
+int Win32Form::PxY(int twips) const { return static_cast<int>(std::lround(twips * rt_.dpiY() / 1440.0)); }
+
+HFONT Win32Form::FontFor(const Font& font) {
+  if (font.face.empty()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  char key[128];
+  std::snprintf(key, sizeof key, "%s|%.2f|%d|%d", font.face.c_str(), font.points, font.bold, font.underline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const int height = -static_cast<int>(std::lround(font.points * rt_.dpiY() / 72.0));
+  HFONT f = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, font.face.c_str());
+  fonts_[key] = f;
+  return f;
+}
+
+HWND Win32Form::CreateChild(NativeControl& control, const char* windowClass, const std::string& text, DWORD style,
+                            DWORD exStyle, const Rect& rect, const Font& font) {
+  const int id = nextId_++;
+  HWND h = CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, PxX(rect.left),
+                           PxY(rect.top), PxX(rect.width), PxY(rect.height), hwnd_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), rt_.instance(), nullptr);
+  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font)), FALSE);
+  control.set_hwnd(h);
+  // Registered only now, so that nothing raised while the window is being
+  // created reaches a handler.
+  byHwnd_[h] = &control;
+  return h;
+}
+
+NativeControl* Win32Form::Find(const std::string& name) const {
+  for (const auto& c : controls_)
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+NativeControl* Win32Form::Find(HWND hwnd) const {
+  auto it = byHwnd_.find(hwnd);
+  return it == byHwnd_.end() ? nullptr : it->second;
+}
+
+HWND Win32Form::FirstTabStop() const {
+  std::vector<NativeControl*> order;
+  for (const auto& c : controls_) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const NativeControl* a, const NativeControl* b) { return a->tabIndex() < b->tabIndex(); });
+  for (NativeControl* c : order) {
+    const LONG style = GetWindowLongA(c->hwnd(), GWL_STYLE);
+    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return c->hwnd();
+  }
+  return nullptr;
+}
+
+void Win32Form::RestoreFocus() {
+  HWND target = focus_;
+  if (!target || !IsChild(hwnd_, target) || !IsWindowEnabled(target)) target = FirstTabStop();
+  if (target) SetFocus(target);
+}
+
+void Win32Form::Show() {
+  // The dialog keyboard handling walks the children in z-order: make it
+  // the tab order.
+  std::vector<NativeControl*> order;
+  for (const auto& c : controls_) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const NativeControl* a, const NativeControl* b) { return a->tabIndex() < b->tabIndex(); });
+  HWND after = HWND_TOP;
+  for (NativeControl* c : order) {
+    SetWindowPos(c->hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = c->hwnd();
+  }
+
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  focus_ = nullptr;
+  RestoreFocus();
+}
+
+void Win32Form::RunHandler(const std::function<void()>& handler) {
+  struct Busy {
+    int& n;
+    explicit Busy(int& count) : n(count) { ++n; }
+    ~Busy() { --n; }
+  } busy(busy_);
+  // An exception must not unwind through the system's frames.
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    rt_.MessageBox("Not enough memory.", MsgStyle::Ok, "Quillmoss");
+  } catch (const std::exception& e) {
+    rt_.MessageBox(e.what(), MsgStyle::Ok, "Quillmoss");
+  }
+  if (busy_ == 1 && closed_ && hwnd_) PostMessageA(hwnd_, kDestroyIfClosed, 0, 0);
+}
+
+void Win32Form::DestroyIfClosed() {
+  if (closed_ && busy_ == 0 && hwnd_) DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK Win32Form::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Win32Form* self;
+  if (msg == WM_NCCREATE) {
+    self = static_cast<Win32Form*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<Win32Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  }
+  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  return self->Handle(msg, wp, lp);
+}
+
+LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  HWND hwnd = hwnd_;
+  switch (msg) {
+    case WM_COMMAND: {
+      // The IDOK and IDCANCEL that Enter and Escape produce come without a
+      // control window and are ignored, like every other command.
+      if (NativeControl* c = Find(reinterpret_cast<HWND>(lp))) c->OnCommand(HIWORD(wp));
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      if (NativeControl* c = Find(reinterpret_cast<HWND>(lp)))
+        if (HBRUSH b = c->OnColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(b);
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT)
+        if (NativeControl* c = Find(reinterpret_cast<HWND>(wp)))
+          if (HCURSOR cur = c->Cursor()) {
+            SetCursor(cur);
+            return TRUE;
+          }
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        focus_ = GetFocus();
+      } else if (!HIWORD(wp)) {
+        RestoreFocus();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_CLOSE:
+      // A run may be inside a handler: hide now, destroy once it returns.
+      closed_ = true;
+      if (busy_ > 0) {
+        ShowWindow(hwnd, SW_HIDE);
+      } else {
+        DestroyWindow(hwnd);
+      }
+      return 0;
+    case kDestroyIfClosed:
+      DestroyIfClosed();
+      return 0;
+    case WM_DESTROY:
+      closed_ = true;
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      byHwnd_.clear();
+      for (auto& c : controls_) c->set_hwnd(nullptr);
+      rt_.FormDestroyed();
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+}  // namespace forms::win32

@@ -1,0 +1,142 @@
+// The Win32 runtime: common controls, MessageBoxA, the PeekMessageA event
+// pump, the GetMessageA loop, the program folder from the module's file
+// name, ShellExecuteA, and forms::CreatePlatformRuntime for this backend.
+#include "forms/win32/backend.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "forms/platform.h"
+
+namespace forms::win32 {
+
+Win32Runtime::Win32Runtime(Hooks hooks) : hooks_(std::move(hooks)), instance_(GetModuleHandleA(nullptr)) {
+  if (HDC dc = GetDC(nullptr)) {
+    dpiX_ = GetDeviceCaps(dc, LOGPIXELSX);
+    dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+  }
+}
+
+std::unique_ptr<Form> Win32Runtime::CreateForm(const FormArgs& args) {
+  auto form = std::make_unique<Win32Form>(args, *this);
+  form_ = form.get();
+  return form;
+}
+
+void Win32Runtime::InitCommonControls() { ::InitCommonControls(); }
+
+Answer Win32Runtime::MessageBox(const std::string& text, MsgStyle style, const std::string& title) {
+  HWND owner = form_ ? form_->hwnd() : nullptr;
+  if (owner && !IsWindowVisible(owner)) owner = nullptr;
+  if (style == MsgStyle::Ok) {
+    // OK is its only answer, whether the box is closed by its button, by
+    // Escape or by its close box.
+    ::MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK);
+    return Answer::Ok;
+  }
+  switch (::MessageBoxA(owner, text.c_str(), title.c_str(), MB_YESNOCANCEL)) {
+    case IDYES: return Answer::Yes;
+    case IDNO: return Answer::No;
+    case IDOK: return Answer::Ok;
+    default: return Answer::Cancel;
+  }
+}
+
+void HandlePending(HWND form) {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      // Leave it for the message loop.
+      PostQuitMessage(static_cast<int>(m.wParam));
+      return;
+    }
+    if (form && IsWindow(form) && IsDialogMessageA(form, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+void Win32Runtime::Pump() {
+  if (hooks_.pump) hooks_.pump();
+  HandlePending(form_ ? form_->hwnd() : nullptr);
+}
+
+std::string Win32Runtime::ProgramFolder() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const size_t cut = path.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+void Win32Runtime::ShellOpen(const std::string& target) {
+  if (hooks_.open) {
+    hooks_.open(target);
+    return;
+  }
+  ShellExecuteA(GetDesktopWindow(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+int Win32Runtime::Run(Form& form) {
+  auto* f = dynamic_cast<Win32Form*>(&form);
+  if (!f || !f->hwnd()) return 0;
+  running_ = true;
+  int code = 0;
+  MSG m;
+  for (;;) {
+    const BOOL r = GetMessageA(&m, nullptr, 0, 0);
+    if (r == 0) {
+      code = static_cast<int>(m.wParam);
+      break;
+    }
+    if (r == -1) break;
+    HWND hwnd = f->hwnd();
+    if (hwnd && IsDialogMessageA(hwnd, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  running_ = false;
+  return code;
+}
+
+void Win32Runtime::FormDestroyed() {
+  if (running_) PostQuitMessage(0);
+}
+
+void Win32Runtime::FormDeleted(Win32Form* form) {
+  if (form_ == form) form_ = nullptr;
+}
+
+std::unique_ptr<Runtime> CreateRuntime(Hooks hooks) { return std::make_unique<Win32Runtime>(std::move(hooks)); }
+
+HWND FormWindow(const Form& form) { return static_cast<HWND>(form.NativeHandle()); }
+
+HWND ControlWindow(const Form& form, const std::string& name) {
+  auto* f = dynamic_cast<const Win32Form*>(&form);
+  NativeControl* c = f ? f->Find(name) : nullptr;
+  return c ? c->hwnd() : nullptr;
+}
+
+std::string ControlName(const Form& form, HWND hwnd) {
+  auto* f = dynamic_cast<const Win32Form*>(&form);
+  NativeControl* c = f ? f->Find(hwnd) : nullptr;
+  return c ? c->name() : std::string();
+}
+
+}  // namespace forms::win32
+
+namespace forms {
+
+std::unique_ptr<Runtime> CreatePlatformRuntime(int&, char**) { return win32::CreateRuntime(); }
+
+}  // namespace forms

@@ -1,0 +1,38 @@
+// The Win32 backend as its callers and tests see it: a runtime with an
+// optional shell opener and pump hook, and the windows of the controls by
+// name. Strings are in the ANSI code page; every call is an A function.
+#pragma once
+
+#include <windows.h>
+// The runtime's MessageBox method is not the platform's macro.
+#undef MessageBox
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/forms.h"
+
+namespace forms::win32 {
+
+struct Hooks {
+  // Takes the place of ShellExecuteA when set.
+  std::function<void(const std::string&)> open;
+  // Runs at every Pump, before the pending messages are handled.
+  std::function<void()> pump;
+};
+
+std::unique_ptr<Runtime> CreateRuntime(Hooks hooks = {});
+
+// The form's top-level window; null once it has been destroyed.
+HWND FormWindow(const Form& form);
+// The window of the control of that name, null when there is none.
+HWND ControlWindow(const Form& form, const std::string& name);
+// The name of the control that owns `hwnd`, "" when none does.
+std::string ControlName(const Form& form, HWND hwnd);
+
+// Handles every message pending for this thread, the form's keyboard
+// messages through IsDialogMessageA, and returns when none is left.
+void HandlePending(HWND form);
+
+}  // namespace forms::win32

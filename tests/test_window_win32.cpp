@@ -1,0 +1,383 @@
+// The Win32 window's own details, read from the real windows: frame,
+// fonts, colours, cursor, pictures, z-order, message boxes, the close
+// during a run, and the common controls the manifest asks for.
+#include "forms/win32/win32.h"  // first: windows.h without the MessageBox macro
+
+#include <gtest/gtest.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/frmMain.h"
+#include "tmpdir.h"
+#include "window/driver.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Win32Window : public ::testing::Test {
+ protected:
+  void SetUp() override { d = qmtest::MakeWindowDriver(); }
+  void TearDown() override { d.reset(); }
+
+  HWND Form() { return forms::win32::FormWindow(d->Frm().form()); }
+  HWND Ctl(const char* name) {
+    HWND h = forms::win32::ControlWindow(d->Frm().form(), name);
+    EXPECT_NE(h, nullptr) << name;
+    return h;
+  }
+  static int Px(int twips) { return static_cast<int>(std::lround(twips * 96 / 1440.0)); }
+
+  std::unique_ptr<qmtest::WindowDriver> d;
+};
+
+TEST_F(Win32Window, FrameIsSizableWithoutMaximizeAndCentred) {
+  const LONG style = GetWindowLongA(Form(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_THICKFRAME);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(IsWindowVisible(Form()));
+
+  RECT r;
+  GetWindowRect(Form(), &r);
+  EXPECT_NEAR(r.left + r.right, GetSystemMetrics(SM_CXSCREEN), 1);
+  EXPECT_NEAR(r.top + r.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
+}
+
+TEST_F(Win32Window, FontsAreTahomaAtTheirSizes) {
+  HDC dc = GetDC(nullptr);
+  ASSERT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
+  for (const app::ControlSpec& c : app::ControlTable()) {
+    if (c.kind == app::Kind::FileList || c.kind == app::Kind::PictureBox) continue;
+    HFONT f = reinterpret_cast<HFONT>(SendMessageA(Ctl(c.name), WM_GETFONT, 0, 0));
+    ASSERT_NE(f, nullptr) << c.name;
+    if (c.font.face.empty()) {
+      EXPECT_EQ(f, GetStockObject(DEFAULT_GUI_FONT)) << c.name;
+      continue;
+    }
+    LOGFONTA lf{};
+    GetObjectA(f, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, -static_cast<LONG>(std::lround(c.font.points * 96 / 72))) << c.name;
+    EXPECT_EQ(lf.lfWeight, c.font.bold ? FW_BOLD : FW_NORMAL) << c.name;
+    EXPECT_EQ(lf.lfUnderline != 0, c.font.underline) << c.name;
+    EXPECT_STREQ(lf.lfFaceName, "Tahoma") << c.name;
+  }
+  ReleaseDC(nullptr, dc);
+  // 8.25 pt and 15.75 pt at 96 DPI.
+  LOGFONTA lf{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Ctl("Label5"), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  EXPECT_EQ(lf.lfHeight, -21);
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Ctl("txtInputFolder"), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  EXPECT_EQ(lf.lfHeight, -11);
+}
+
+TEST_F(Win32Window, LabelColoursComeFromCtlColorStatic) {
+  struct Case {
+    const char* label;
+    COLORREF text, back;
+  };
+  const Case cases[] = {
+      {"Label1", GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)},
+      {"lblWait", GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_3DLIGHT)},
+      {"Label5", RGB(0, 0, 255), GetSysColor(COLOR_BTNFACE)},
+  };
+  ASSERT_NE(GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNFACE));
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const Case& c : cases) {
+    SetTextColor(dc, RGB(1, 2, 3));
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(Form(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Ctl(c.label))));
+    ASSERT_NE(brush, nullptr) << c.label;
+    LOGBRUSH lb{};
+    GetObjectA(brush, sizeof lb, &lb);
+    EXPECT_EQ(lb.lbColor, c.back) << c.label;
+    EXPECT_EQ(GetBkColor(dc), c.back) << c.label;
+    EXPECT_EQ(GetTextColor(dc), c.text) << c.label;
+  }
+  DeleteDC(dc);
+}
+
+TEST_F(Win32Window, LinkLabelShowsTheHandCursorAndTakesClicks) {
+  const LONG style = GetWindowLongA(Ctl("Label5"), GWL_STYLE);
+  EXPECT_TRUE(style & SS_NOTIFY);
+  EXPECT_EQ(style & SS_TYPEMASK, SS_CENTER);
+
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_TRUE(SendMessageA(Form(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Ctl("Label5")),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  ICONINFO ii{};
+  ASSERT_TRUE(GetIconInfo(GetCursor(), &ii));
+  if (ii.hbmMask) DeleteObject(ii.hbmMask);
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  EXPECT_FALSE(ii.fIcon);
+  EXPECT_EQ(ii.xHotspot, 12u);
+  EXPECT_EQ(ii.yHotspot, 9u);
+
+  // Other labels keep the arrow.
+  EXPECT_FALSE(SendMessageA(Form(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Ctl("Label1")),
+                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+}
+
+// Reads one of the program's 24x24 pictures, straight alpha, top row first.
+std::vector<BYTE> ArtPixels(const char* name) {
+  HRSRC r = FindResourceA(nullptr, name, reinterpret_cast<LPCSTR>(RT_BITMAP));
+  if (!r) return {};
+  const auto* bi = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, r)));
+  if (bi->biWidth != 24 || bi->biHeight != 24 || bi->biBitCount != 32) return {};
+  const BYTE* bits = reinterpret_cast<const BYTE*>(bi) + bi->biSize;
+  std::vector<BYTE> out(24 * 24 * 4);
+  for (int y = 0; y < 24; ++y) std::memcpy(&out[y * 96], bits + (23 - y) * 96, 96);
+  return out;
+}
+
+TEST_F(Win32Window, PicturesBlendTheirArtOverTheBackground) {
+  const std::pair<const char*, const char*> pics[] = {{"Picture1", "PIC_INPUT"},
+                                                      {"Picture2", "PIC_TARGET"},
+                                                      {"Picture3", "PIC_MASTER"},
+                                                      {"Picture4", "PIC_SEPARATOR"}};
+  const COLORREF bg = GetSysColor(COLOR_BTNFACE);
+  for (const auto& [pic, art] : pics) {
+    const std::vector<BYTE> src = ArtPixels(art);
+    ASSERT_EQ(src.size(), 24u * 24 * 4) << art;
+    const LONG style = GetWindowLongA(Ctl(pic), GWL_STYLE);
+    EXPECT_TRUE(style & WS_TABSTOP) << pic;
+    EXPECT_FALSE(style & WS_BORDER) << pic;
+
+    RECT rc;
+    GetClientRect(Ctl(pic), &rc);
+    ASSERT_EQ(rc.right, Px(405));
+    ASSERT_EQ(rc.bottom, Px(345));
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, dib);
+    SendMessageA(Ctl(pic), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    const auto* out = static_cast<const BYTE*>(bits);
+    int worst = 0;
+    for (int y = 0; y < rc.bottom; ++y) {
+      for (int x = 0; x < rc.right; ++x) {
+        const BYTE* o = out + (y * rc.right + x) * 4;
+        const BYTE back[3] = {GetBValue(bg), GetGValue(bg), GetRValue(bg)};
+        for (int ch = 0; ch < 3; ++ch) {
+          int want = back[ch];
+          if (x < 24 && y < 24) {
+            const BYTE* s = &src[(y * 24 + x) * 4];
+            want = (s[ch] * s[3] + back[ch] * (255 - s[3]) + 127) / 255;
+          }
+          worst = std::max(worst, std::abs(o[ch] - want));
+        }
+      }
+    }
+    EXPECT_LE(worst, 2) << pic;
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+  }
+}
+
+TEST_F(Win32Window, ZOrderFollowsTheTabIndex) {
+  std::vector<int> tabs;
+  for (HWND h = GetWindow(Form(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    const std::string name = forms::win32::ControlName(d->Frm().form(), h);
+    for (const app::ControlSpec& c : app::ControlTable())
+      if (name == c.name) tabs.push_back(c.tabIndex);
+  }
+  EXPECT_EQ(tabs.size(), app::ControlTable().size() - 1);  // the file list has no window
+  EXPECT_TRUE(std::is_sorted(tabs.begin(), tabs.end()));
+}
+
+TEST_F(Win32Window, BackspaceGoesThroughTheMessageLoop) {
+  d->Focus("txtInputFolder");
+  d->Type("ab");
+  d->Press(qmtest::Key::Backspace);
+  EXPECT_EQ(d->Text("txtInputFolder"), "a");
+}
+
+TEST_F(Win32Window, KeyboardFocusSurvivesARun) {
+  qmtest::TempDir dir;
+  d->Frm().txtInputFolder->SetText(dir.Sub("In"));
+  d->Frm().txtTargetFolder->SetText(dir.Sub("Out"));
+  qmtest::TempDir::WriteFile(dir.Sub("In") + "a.txt", "a");
+  d->Click("cmdProcess");  // the click gives the button the focus, the run disables it
+  EXPECT_EQ(qmtest::TempDir::ReadFile(dir.Sub("Out") + "Master.txt"), "<p>a</p>\r\n\r\n%BREAK%\r\n\r\n");
+  const std::string focus = d->Focused();
+  EXPECT_NE(focus, "");
+  d->Press(qmtest::Key::Tab);
+  EXPECT_NE(d->Focused(), "");
+  EXPECT_NE(d->Focused(), focus);
+}
+
+TEST_F(Win32Window, CloseDuringARunHidesFirstAndDestroysAfterTheHandler) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  HWND form = Form();
+  bool hiddenAlive = false;
+  int pumpsAfterClose = 0;
+  bool closed = false;
+  d->OnPump([&] {
+    if (closed) {
+      ++pumpsAfterClose;
+      hiddenAlive = IsWindow(form) && !IsWindowVisible(form);
+      return;
+    }
+    closed = true;
+    d->Close();
+    EXPECT_TRUE(d->Frm().form().Closed());
+  });
+  d->Click("cmdProcess");
+  EXPECT_TRUE(hiddenAlive);
+  EXPECT_GT(pumpsAfterClose, 0);
+  d->Settle();
+  EXPECT_FALSE(IsWindow(form));
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+}
+
+// Without the test driver: the program's own loop ends when the window is
+// closed, also when the close comes during a run.
+TEST(Win32Program, RunEndsAfterACloseDuringARun) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  app::FrmMain* frm = nullptr;
+  int pumps = 0;
+  forms::win32::Hooks hooks;
+  hooks.pump = [&] {
+    if (++pumps == 1) PostMessageA(forms::win32::FormWindow(frm->form()), WM_CLOSE, 0, 0);
+  };
+  auto rt = forms::win32::CreateRuntime(hooks);
+  app::FrmMain main(*rt);
+  frm = &main;
+  main.Initialize();
+  main.Load();
+  main.Show();
+  main.txtInputFolder->SetText(in);
+  main.txtTargetFolder->SetText(out);
+  PostMessageA(forms::win32::ControlWindow(main.form(), "cmdProcess"), BM_CLICK, 0, 0);
+  EXPECT_EQ(rt->Run(main.form()), 0);
+  EXPECT_TRUE(main.form().Closed());
+  EXPECT_EQ(forms::win32::FormWindow(main.form()), nullptr);
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+}
+
+// Message boxes, inspected while they are up.
+struct BoxSeen {
+  std::string title;
+  std::vector<int> buttons;  // visible push buttons
+  bool icon = false;
+  int focus = 0;
+};
+BoxSeen g_box;
+UINT g_boxKey = 0;  // the key to press, or 0 to click g_boxButton
+int g_boxButton = 0;
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM out) {
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(out) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK InspectBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  KillTimer(nullptr, id);
+  char title[64] = {};
+  GetWindowTextA(box, title, sizeof title);
+  g_box.title = title;
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    char cls[16] = {};
+    GetClassNameA(c, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Button") == 0) g_box.buttons.push_back(GetDlgCtrlID(c));
+    if (lstrcmpiA(cls, "Static") == 0 && (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        SendMessageA(c, STM_GETICON, 0, 0) != 0)
+      g_box.icon = true;
+  }
+  g_box.focus = GetDlgCtrlID(GetFocus());
+  if (g_boxKey) {
+    PostMessageA(GetFocus(), WM_KEYDOWN, g_boxKey, 1);
+    PostMessageA(GetFocus(), WM_KEYUP, g_boxKey, 1 | (3u << 30));
+  } else {
+    SendMessageA(GetDlgItem(box, g_boxButton), BM_CLICK, 0, 0);
+  }
+}
+
+TEST(Win32MessageBox, StylesTitleAndAnswers) {
+  auto rt = forms::win32::CreateRuntime();
+  struct Case {
+    forms::MsgStyle style;
+    UINT key;
+    int button;
+    std::vector<int> buttons;
+    forms::Answer answer;
+  };
+  const Case cases[] = {
+      {forms::MsgStyle::YesNoCancel, 0, IDNO, {IDYES, IDNO, IDCANCEL}, forms::Answer::No},
+      {forms::MsgStyle::YesNoCancel, 0, IDYES, {IDYES, IDNO, IDCANCEL}, forms::Answer::Yes},
+      {forms::MsgStyle::YesNoCancel, VK_ESCAPE, 0, {IDYES, IDNO, IDCANCEL}, forms::Answer::Cancel},
+      {forms::MsgStyle::YesNoCancel, VK_RETURN, 0, {IDYES, IDNO, IDCANCEL}, forms::Answer::Yes},
+      {forms::MsgStyle::Ok, VK_ESCAPE, 0, {IDOK}, forms::Answer::Ok},
+  };
+  for (const Case& c : cases) {
+    g_box = {};
+    g_boxKey = c.key;
+    g_boxButton = c.button;
+    SetTimer(nullptr, 0, 10, InspectBox);
+    const forms::Answer a = rt->MessageBox("Question", c.style, "Quillmoss");
+    EXPECT_EQ(a, c.answer);
+    EXPECT_EQ(g_box.title, "Quillmoss");
+    std::vector<int> got = g_box.buttons;
+    std::sort(got.begin(), got.end());
+    std::vector<int> want = c.buttons;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(g_box.icon);
+    EXPECT_EQ(g_box.focus, c.buttons.front());  // Yes is the default
+  }
+}
+
+TEST(Win32Runtime, ProgramFolderHoldsTheExecutable) {
+  auto rt = forms::win32::CreateRuntime();
+  const std::string folder = rt->ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '\\');
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  const std::string path = self;
+  EXPECT_EQ(path.substr(0, folder.size()), folder);
+  EXPECT_EQ(path.find('\\', folder.size()), std::string::npos);
+}
+
+// The manifest linked into this executable, as into the program, brings
+// the side-by-side common controls of version 6: their buttons know
+// BCM_GETIDEALSIZE, which the older controls do not.
+TEST_F(Win32Window, ManifestBringsCommonControls6) {
+  HMODULE cc = GetModuleHandleA("comctl32.dll");
+  ASSERT_NE(cc, nullptr);
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(cc, path, sizeof path);
+  CharLowerA(path);
+  EXPECT_NE(std::string(path).find("\\winsxs\\"), std::string::npos) << path;
+  SIZE ideal{};
+  EXPECT_TRUE(SendMessageA(Ctl("cmdProcess"), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+  EXPECT_GT(ideal.cx, 0);
+}
+
+}  // namespace

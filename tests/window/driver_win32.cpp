@@ -1,0 +1,213 @@
+// Drives the Win32 window for the window suite: real controls found by
+// name, keys posted through the message loop so that IsDialogMessageA sees
+// them, and message boxes answered by a thread timer.
+#include "forms/win32/win32.h"  // first: windows.h without the MessageBox macro
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace qmtest {
+namespace {
+
+class Win32Driver;
+Win32Driver* g_driver = nullptr;
+
+class Win32Driver final : public WindowDriver {
+ public:
+  Win32Driver() {
+    g_driver = this;
+    forms::win32::Hooks hooks;
+    hooks.open = [this](const std::string& target) { opened_.push_back(target); };
+    hooks.pump = [this] {
+      if (onPump_) onPump_();
+    };
+    rt_ = forms::win32::CreateRuntime(std::move(hooks));
+    frm_ = std::make_unique<app::FrmMain>(*rt_);
+    frm_->Initialize();
+    frm_->Load();
+    frm_->Show();
+    timer_ = SetTimer(nullptr, 0, 10, &Win32Driver::Tick);
+    Settle();
+  }
+
+  ~Win32Driver() override {
+    KillTimer(nullptr, timer_);
+    frm_.reset();
+    rt_.reset();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    g_driver = nullptr;
+  }
+
+  app::FrmMain& Frm() override { return *frm_; }
+
+  std::string Title() override { return WindowText(Form()); }
+
+  double Dpi() override {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi;
+  }
+
+  PxRect ClientRect() override {
+    RECT r{};
+    GetClientRect(Form(), &r);
+    return {0, 0, r.right - r.left, r.bottom - r.top};
+  }
+
+  PxRect ControlRect(const std::string& name) override {
+    RECT r{};
+    GetWindowRect(Control(name), &r);
+    MapWindowPoints(HWND_DESKTOP, Form(), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+
+  std::string Text(const std::string& name) override { return WindowText(Control(name)); }
+  bool Enabled(const std::string& name) override { return IsWindowEnabled(Control(name)) != FALSE; }
+  bool Checked(const std::string& name) override {
+    return SendMessageA(Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+
+  std::string Focused() override { return forms::win32::ControlName(frm_->form(), GetFocus()); }
+
+  void Focus(const std::string& name) override {
+    SetFocus(Control(name));
+    Settle();
+  }
+
+  void Press(Key key) override {
+    UINT vk = 0;
+    switch (key) {
+      case Key::Tab: vk = VK_TAB; break;
+      case Key::Enter: vk = VK_RETURN; break;
+      case Key::Escape: vk = VK_ESCAPE; break;
+      case Key::Delete: vk = VK_DELETE; break;
+      case Key::Backspace: vk = VK_BACK; break;
+    }
+    HWND target = GetFocus() ? GetFocus() : Form();
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+    const LPARAM extended = key == Key::Delete ? (1 << 24) : 0;
+    // TranslateMessage makes the WM_CHAR of keys that have one (Backspace).
+    PostMessageA(target, WM_KEYDOWN, vk, 1 | scan | extended);
+    PostMessageA(target, WM_KEYUP, vk, 1 | scan | extended | (3u << 30));
+    Settle();
+  }
+
+  void Type(const std::string& chars) override {
+    for (char c : chars) PostMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    Settle();
+  }
+
+  void SelectAll(const std::string& field) override {
+    HWND h = Control(field);
+    SetFocus(h);
+    SendMessageA(h, EM_SETSEL, 0, -1);
+    Settle();
+  }
+
+  void Click(const std::string& name) override {
+    HWND h = Control(name);
+    if (!IsWindowEnabled(h)) return;  // a click on a disabled control reaches nothing
+    char cls[32] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Button") == 0) {
+      SendMessageA(h, BM_CLICK, 0, 0);
+    } else {
+      RECT r;
+      GetClientRect(h, &r);
+      const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+      PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageA(h, WM_LBUTTONUP, 0, at);
+    }
+    Settle();
+  }
+
+  void AnswerNextMessageBox(forms::Answer answer) override { answers_.push_back(answer); }
+  std::vector<std::string> MessagesSeen() override { return seen_; }
+  std::vector<std::string> Opened() override { return opened_; }
+  void OnPump(std::function<void()> hook) override { onPump_ = std::move(hook); }
+
+  void Settle() override { forms::win32::HandlePending(Form()); }
+
+  void Close() override {
+    if (HWND h = Form()) PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Settle();
+  }
+
+ private:
+  HWND Form() const { return forms::win32::FormWindow(frm_->form()); }
+  HWND Control(const std::string& name) const {
+    HWND h = forms::win32::ControlWindow(frm_->form(), name);
+    EXPECT_NE(h, nullptr) << "no control " << name;
+    return h;
+  }
+  static std::string WindowText(HWND h) {
+    char buf[4096] = {};
+    GetWindowTextA(h, buf, sizeof buf);
+    return buf;
+  }
+
+  // Finds the message box of this thread, reads its text and presses the
+  // button of the next answer, or the one Escape would.
+  static BOOL CALLBACK FindBox(HWND hwnd, LPARAM out) {
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd)) {
+      *reinterpret_cast<HWND*>(out) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_driver) g_driver->AnswerBox();
+  }
+
+  void AnswerBox() {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || box == answered_) return;
+    answered_ = box;
+    char text[4096] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    seen_.push_back(text);
+    int id;
+    if (!answers_.empty()) {
+      id = static_cast<int>(answers_.front());
+      answers_.pop_front();
+    } else {
+      HWND cancel = GetDlgItem(box, IDCANCEL);
+      id = cancel && IsWindowVisible(cancel) ? IDCANCEL : IDOK;
+    }
+    HWND button = GetDlgItem(box, id);
+    if (button && IsWindowVisible(button)) {
+      SendMessageA(button, BM_CLICK, 0, 0);
+    } else {
+      ADD_FAILURE() << "the message box has no button " << id << ": " << text;
+      PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
+
+  std::unique_ptr<forms::Runtime> rt_;
+  std::unique_ptr<app::FrmMain> frm_;
+  UINT_PTR timer_ = 0;
+  std::function<void()> onPump_;
+  std::deque<forms::Answer> answers_;
+  std::vector<std::string> seen_;
+  std::vector<std::string> opened_;
+  HWND answered_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowDriver> MakeWindowDriver() { return std::make_unique<Win32Driver>(); }
+
+}  // namespace qmtest
