@@ -64,3 +64,4 @@ add_custom_command(OUTPUT ${QM_ZIP}
   COMMENT "Packing ${QM_ZIP_NAME}.zip"
   VERBATIM)
 add_custom_target(quillmoss_zip ALL DEPENDS ${QM_ZIP})
+set_target_properties(quillmoss_zip PROPERTIES QM_ZIP_FILE ${QM_ZIP})
