@@ -14,6 +14,7 @@
 
 #include "forms/platform.h"
 #include "forms/qt/qt_form.h"
+#include "forms/qt/qt_shell.h"
 
 #ifndef QM_APP_ID
 #define QM_APP_ID "quillmoss"
@@ -127,9 +128,14 @@ class QtRuntime final : public Runtime, public Host {
 
   fsys::Lister& lister() override { return options_.lister ? *options_.lister : fsys::SystemLister(); }
 
+  fsys::Picker* FolderPicker() override { return &picker_; }
+  IconApi* WindowIcons() override { return &icons_; }
+
  private:
   QtOptions options_;
   std::unique_ptr<QApplication> app_;
+  QtPicker picker_;
+  QtIcons icons_;
   QPointer<QWidget> window_;
   int depth_ = 0;
   bool inLoop_ = false;

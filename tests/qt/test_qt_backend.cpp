@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QIcon>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -171,6 +173,39 @@ TEST_F(QtWindow, ScalesWithTheScreensDpi) {
 }
 
 // Message boxes: each case acts on the real box once it is up.
+TEST_F(QtWindow, IconsOfferSixteenAndThirtyTwoPixels) {
+  const QList<QSize> sizes = win->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+  EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+}
+
+// The real picker opens at the program's folder, leaves the main window
+// usable, and a cancel changes nothing.
+TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
+  QString title, start;
+  bool windowUsable = false;
+  int polls = 0;
+  std::function<void()> poll = [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      title = dialog->windowTitle();
+      start = dialog->directory().absolutePath();
+      windowUsable = win->isEnabled() && QApplication::activeModalWidget() == nullptr;
+      dialog->reject();
+      return;
+    }
+    if (++polls < 200) QTimer::singleShot(10, poll);
+  };
+  QTimer::singleShot(0, poll);
+  d->Click("cmdInputFolder");
+  EXPECT_EQ(title, "Select Input Folder");
+  EXPECT_EQ(start, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+  EXPECT_TRUE(windowUsable);
+  EXPECT_EQ(d->Text("txtInputFolder"), "");
+  EXPECT_EQ(d->Frm().lastFolder, FromQ(QCoreApplication::applicationDirPath() + "/"));
+}
+
 TEST(QtMessageBox, NoIconTitleDefaultAndEscape) {
   EnsureApp();
   static int argc = 0;
