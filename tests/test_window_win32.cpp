@@ -245,31 +245,44 @@ TEST_F(Win32Window, CloseDuringARunHidesFirstAndDestroysAfterTheHandler) {
   EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
 }
 
+void CALLBACK QuitWith99(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); }
+
 // Without the test driver: the program's own loop ends when the window is
-// closed, also when the close comes during a run.
-TEST(Win32Program, RunEndsAfterACloseDuringARun) {
-  qmtest::TempDir dir;
-  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
-  for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
-  app::FrmMain* frm = nullptr;
-  int pumps = 0;
-  forms::win32::Hooks hooks;
-  hooks.pump = [&] {
-    if (++pumps == 1) PostMessageA(forms::win32::FormWindow(frm->form()), WM_CLOSE, 0, 0);
-  };
-  auto rt = forms::win32::CreateRuntime(hooks);
-  app::FrmMain main(*rt);
-  frm = &main;
-  main.Initialize();
-  main.Load();
-  main.Show();
-  main.txtInputFolder->SetText(in);
-  main.txtTargetFolder->SetText(out);
-  PostMessageA(forms::win32::ControlWindow(main.form(), "cmdProcess"), BM_CLICK, 0, 0);
-  EXPECT_EQ(rt->Run(main.form()), 0);
-  EXPECT_TRUE(main.form().Closed());
-  EXPECT_EQ(forms::win32::FormWindow(main.form()), nullptr);
-  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+// closed, when idle and when the close comes during a run.
+TEST(Win32Program, RunEndsWhenTheWindowCloses) {
+  for (const bool duringRun : {false, true}) {
+    qmtest::TempDir dir;
+    const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+    for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+    app::FrmMain* frm = nullptr;
+    int pumps = 0;
+    forms::win32::Hooks hooks;
+    hooks.pump = [&] {
+      if (++pumps == 1) PostMessageA(forms::win32::FormWindow(frm->form()), WM_CLOSE, 0, 0);
+    };
+    auto rt = forms::win32::CreateRuntime(hooks);
+    app::FrmMain main(*rt);
+    frm = &main;
+    main.Initialize();
+    main.Load();
+    main.Show();
+    main.txtInputFolder->SetText(in);
+    main.txtTargetFolder->SetText(out);
+    HWND form = forms::win32::FormWindow(main.form());
+    if (duringRun) {
+      PostMessageA(forms::win32::ControlWindow(main.form(), "cmdProcess"), BM_CLICK, 0, 0);
+    } else {
+      PostMessageA(form, WM_CLOSE, 0, 0);
+    }
+    // A loop that does not end by itself fails with 99 instead of hanging.
+    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, QuitWith99);
+    EXPECT_EQ(rt->Run(main.form()), 0) << duringRun;
+    KillTimer(nullptr, guard);
+    EXPECT_TRUE(main.form().Closed()) << duringRun;
+    EXPECT_FALSE(IsWindow(form)) << duringRun;
+    const std::string master = duringRun ? "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n" : "";
+    EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), master) << duringRun;
+  }
 }
 
 // Message boxes, inspected while they are up.
