@@ -38,7 +38,7 @@ bool PathExists(std::string filePath, std::string folderPath, Lister& lister) {
     // attribute word is exactly "normal" exists all the same.
     const std::string want = lister.FoldCase(sought);
     do {
-      const std::string name = TrimAtNull(std::string(data.name, sizeof data.name));
+      const std::string name = TrimAtNull(std::string(data.name, strnlen(data.name, sizeof data.name)));
       if (lister.FoldCase(name) == want) {
         found = true;
         break;

@@ -3,6 +3,8 @@
 // the event loop) and forms::CreatePlatformRuntime for the Linux program.
 #include "forms/qt/qt_runtime.h"
 
+#include <chrono>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -77,10 +79,19 @@ class QtRuntime final : public Runtime, public Host {
     }
   }
 
+  // A run pumps twice per line, millions of times on a large article, so a
+  // pump dispatches only when a few milliseconds have passed since the last
+  // one that did; the clock itself is read every 64th pump.
   void Pump() override {
     if (options_.beforePump) options_.beforePump();
+    if (++sinceCheck_ < 64) return;
+    sinceCheck_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDispatch_ < kPumpInterval) return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastDispatch_ = std::chrono::steady_clock::now();
+    if (options_.onDispatch) options_.onDispatch();
   }
 
   std::string ProgramFolder() override { return FromQ(QCoreApplication::applicationDirPath() + QLatin1Char('/')); }
@@ -137,6 +148,9 @@ class QtRuntime final : public Runtime, public Host {
   QtPicker picker_;
   QtIcons icons_;
   QPointer<QWidget> window_;
+  static constexpr std::chrono::milliseconds kPumpInterval{4};
+  int sinceCheck_ = 64;  // the first pump of a run dispatches
+  std::chrono::steady_clock::time_point lastDispatch_{};
   int depth_ = 0;
   bool inLoop_ = false;
   bool quitPending_ = false;

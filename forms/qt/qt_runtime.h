@@ -20,6 +20,8 @@ struct QtOptions {
   std::function<void(const std::string&)> opener;
   // Runs at every pump, before the pump handles events.
   std::function<void()> beforePump;
+  // Runs each time a pump dispatches events (a benchmark's probe).
+  std::function<void()> onDispatch;
 };
 
 // Creates the QApplication unless one exists already.

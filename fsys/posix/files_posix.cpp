@@ -101,7 +101,11 @@ class PosixFileSystem final : public FileSystem {
     return std::make_unique<PosixFile>(fd, static_cast<int64_t>(st.st_size));
   }
   std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    // Most blocks go to a master that exists; an open without O_CREAT skips
+    // the directory lock that creating takes.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), kFlags | O_CREAT, 0666);
     if (fd < 0) {
       status = Errno();
       return nullptr;
