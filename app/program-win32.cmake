@@ -29,7 +29,7 @@ set_source_files_properties(${QM_RES_OUT}/quillmoss.rc PROPERTIES
 
 set_target_properties(quillmoss PROPERTIES WIN32_EXECUTABLE ON)
 target_link_libraries(quillmoss PRIVATE qm_program_res)
-target_link_options(quillmoss PRIVATE -s)
+target_link_options(quillmoss PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The zip: the program, a short read-me and the licence.
 set(QM_ZIP_NAME quillmoss-${QM_VERSION_TEXT}-win32)
