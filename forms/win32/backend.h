@@ -110,6 +110,7 @@ class Win32Form final : public Form {
   template <class T>
   T* Keep(std::unique_ptr<T> control);
   HFONT FontFor(const Font& font);
+  std::vector<NativeControl*> TabOrder() const;
   HWND FirstTabStop() const;
   void RestoreFocus();
   void DestroyIfClosed();

@@ -90,12 +90,16 @@ NativeControl* Win32Form::Find(HWND hwnd) const {
   return it == byHwnd_.end() ? nullptr : it->second;
 }
 
-HWND Win32Form::FirstTabStop() const {
+std::vector<NativeControl*> Win32Form::TabOrder() const {
   std::vector<NativeControl*> order;
   for (const auto& c : controls_) order.push_back(c.get());
   std::stable_sort(order.begin(), order.end(),
                    [](const NativeControl* a, const NativeControl* b) { return a->tabIndex() < b->tabIndex(); });
-  for (NativeControl* c : order) {
+  return order;
+}
+
+HWND Win32Form::FirstTabStop() const {
+  for (NativeControl* c : TabOrder()) {
     const LONG style = GetWindowLongA(c->hwnd(), GWL_STYLE);
     if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return c->hwnd();
   }
@@ -111,12 +115,8 @@ void Win32Form::RestoreFocus() {
 void Win32Form::Show() {
   // The dialog keyboard handling walks the children in z-order: make it
   // the tab order.
-  std::vector<NativeControl*> order;
-  for (const auto& c : controls_) order.push_back(c.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const NativeControl* a, const NativeControl* b) { return a->tabIndex() < b->tabIndex(); });
   HWND after = HWND_TOP;
-  for (NativeControl* c : order) {
+  for (NativeControl* c : TabOrder()) {
     SetWindowPos(c->hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = c->hwnd();
   }
