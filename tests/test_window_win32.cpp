@@ -378,6 +378,98 @@ TEST(Win32Runtime, ProgramFolderHoldsTheExecutable) {
   EXPECT_EQ(path.find('\\', folder.size()), std::string::npos);
 }
 
+TEST_F(Win32Window, LoadGivesTheWindowTheIconsOfAAA) {
+  struct Case {
+    WPARAM which;
+    int cx, cy;
+  };
+  for (const Case c : {Case{ICON_BIG, SM_CXICON, SM_CYICON}, Case{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+    const int w = GetSystemMetrics(c.cx), h = GetSystemMetrics(c.cy);
+    // Shared icons: the same group at the same size is the same handle.
+    HANDLE want = LoadImageA(GetModuleHandleA(nullptr), "AAA", IMAGE_ICON, w, h, LR_SHARED);
+    ASSERT_NE(want, nullptr);
+    auto got = reinterpret_cast<HICON>(SendMessageA(Form(), WM_GETICON, c.which, 0));
+    EXPECT_EQ(got, want) << c.which;
+    ICONINFO ii{};
+    ASSERT_TRUE(GetIconInfo(got, &ii));
+    BITMAP bm{};
+    GetObjectA(ii.hbmColor ? ii.hbmColor : ii.hbmMask, sizeof bm, &bm);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    EXPECT_EQ(bm.bmWidth, w) << c.which;
+  }
+}
+
+// The shell's folder picker, looked at and answered while it is up.
+struct PickerSeen {
+  bool up = false;
+  std::vector<std::string> texts;  // of its static controls
+  bool mainEnabled = false;
+};
+PickerSeen g_picker;
+HWND g_pickerMain = nullptr;
+int g_pickerButton = IDCANCEL;
+
+BOOL CALLBACK FindPicker(HWND hwnd, LPARAM out) {
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(hwnd) &&
+      FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr)) {
+    *reinterpret_cast<HWND*>(out) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CollectStatic(HWND hwnd, LPARAM) {
+  char cls[16] = {}, text[256] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(hwnd, text, sizeof text) > 0) g_picker.texts.push_back(text);
+  return TRUE;
+}
+
+void CALLBACK AnswerPicker(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindPicker, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  KillTimer(nullptr, id);
+  g_picker.up = true;
+  EnumChildWindows(box, CollectStatic, 0);
+  g_picker.mainEnabled = IsWindowEnabled(g_pickerMain) != FALSE;
+  SendMessageA(GetDlgItem(box, g_pickerButton), BM_CLICK, 0, 0);
+}
+
+// The first pick starts at the program's folder, which the picker selects;
+// OK writes it into the field as folder text, Cancel changes nothing.
+TEST_F(Win32Window, FolderPickerStartsAtTheProgramFolder) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  std::string folder = self;
+  folder.erase(folder.rfind('\\') + 1);
+
+  struct Case {
+    const char* button;
+    const char* field;
+    const char* prompt;
+    int answer;
+    const char* text;
+  };
+  const Case cases[] = {{"cmdInputFolder", "txtInputFolder", "Select Input Folder", IDCANCEL, ""},
+                        {"cmdTargetFolder", "txtTargetFolder", "Select Target Folder", IDOK, folder.c_str()}};
+  for (const Case& c : cases) {
+    g_picker = {};
+    g_pickerMain = Form();
+    g_pickerButton = c.answer;
+    SetTimer(nullptr, 0, 10, AnswerPicker);
+    d->Click(c.button);
+    ASSERT_TRUE(g_picker.up) << c.button;
+    EXPECT_NE(std::find(g_picker.texts.begin(), g_picker.texts.end(), c.prompt), g_picker.texts.end()) << c.button;
+    EXPECT_TRUE(g_picker.mainEnabled) << c.button;
+    EXPECT_EQ(d->Text(c.field), c.text) << c.button;
+    EXPECT_EQ(d->Frm().lastFolder, folder) << c.button;
+  }
+}
+
 // The manifest linked into this executable, as into the program, brings
 // the side-by-side common controls of version 6: their buttons know
 // BCM_GETIDEALSIZE, which the older controls do not.

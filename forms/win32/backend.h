@@ -2,7 +2,10 @@
 // its controls.
 #pragma once
 
-// First, so that the platform's MessageBox macro is gone before forms.h.
+// Before windows.h, whose RtlMoveMemory macro would rewrite a member name.
+#include "forms/icons.h"
+#include "fsys/picker.h"
+// Then windows.h, so that its MessageBox macro is gone before forms.h.
 #include "forms/win32/win32.h"
 
 #include <map>
@@ -48,6 +51,7 @@ class NativeControl {
 class Win32Runtime final : public Runtime {
  public:
   explicit Win32Runtime(Hooks hooks);
+  ~Win32Runtime() override;
 
   std::unique_ptr<Form> CreateForm(const FormArgs& args) override;
   void InitCommonControls() override;
@@ -56,6 +60,8 @@ class Win32Runtime final : public Runtime {
   std::string ProgramFolder() override;
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
+  fsys::Picker* FolderPicker() override;
+  IconApi* WindowIcons() override;
 
   HINSTANCE instance() const { return instance_; }
   int dpiX() const { return dpiX_; }
@@ -72,6 +78,9 @@ class Win32Runtime final : public Runtime {
   int dpiX_ = 96, dpiY_ = 96;
   Win32Form* form_ = nullptr;
   bool running_ = false;
+  // Made on first use.
+  std::unique_ptr<IconApi> icons_;
+  std::unique_ptr<fsys::Picker> picker_;
 };
 
 class Win32Form final : public Form {

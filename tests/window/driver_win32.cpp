@@ -156,11 +156,13 @@ class Win32Driver final : public WindowDriver {
   }
 
   // Finds the message box of this thread, reads its text and presses the
-  // button of the next answer, or the one Escape would.
+  // button of the next answer, or the one Escape would. Other dialogs (the
+  // folder picker) are left alone.
   static BOOL CALLBACK FindBox(HWND hwnd, LPARAM out) {
     char cls[16] = {};
     GetClassNameA(hwnd, cls, sizeof cls);
-    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd)) {
+    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd) && GetDlgItem(hwnd, 0xFFFF) &&
+        !FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr)) {
       *reinterpret_cast<HWND*>(out) = hwnd;
       return FALSE;
     }
