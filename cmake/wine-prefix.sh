@@ -1,14 +1,23 @@
 #!/bin/sh
-# Creates the private Wine prefix once; the null graphics driver lets
-# window tests run without a display.
+# Creates a private Wine prefix once, with Wine's own fonts (Tahoma among
+# them) where this Wine does not find them by itself. Without a display the
+# null graphics driver lets window tests run.
 set -e
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
 fi
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -d "$fonts" ]; then
+  for f in /usr/share/wine/fonts/*.ttf; do
+    [ -f "$f" ] && cp -n "$f" "$fonts/"
+  done
+fi
 if [ -z "$DISPLAY" ]; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  wineserver -w
+else
+  wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 || true
 fi
+wineserver -w
 test -f "$WINEPREFIX/system.reg"

@@ -15,6 +15,7 @@ if [ "${1:-}" = "--windows" ]; then
     exit 1
   fi
   export QM_WINEPREFIX="$PWD/build/win32/wineprefix-run"
+  WINEPREFIX="$QM_WINEPREFIX" sh cmake/wine-prefix.sh
   exec cmake/wine-run.sh build/win32/app/quillmoss.exe
 fi
 

@@ -63,6 +63,8 @@ TEST_F(Window, ClearedFieldsGetTheirDefaultsBack) {
   for (const auto& [field, def] : fields) {
     for (Key k : {Key::Delete, Key::Backspace}) {
       d->SelectAll(field);
+      d->Type("typed");
+      d->SelectAll(field);
       d->Press(k);
       EXPECT_EQ(d->Text(field), def) << field;
     }
