@@ -155,19 +155,22 @@ class PictureWidget final : public QWidget {
 class QtTextField final : public TextField {
  public:
   QtTextField(QLineEdit* edit, std::function<void()> onChange, Host& host)
-      : edit_(edit), onChange_(std::move(onChange)) {
+      : edit_(edit), onChange_(std::move(onChange)), text_(FromQ(edit->text())) {
     // Typing, pasting and setText alike; the handler runs before setText
-    // returns.
-    QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this, &host] {
+    // returns. The narrow text is kept up to date here, since a run reads
+    // the fields for every article.
+    QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this, &host](const QString& t) {
+      text_ = FromQ(t);
       if (onChange_) host.Dispatch(onChange_);
     });
   }
-  std::string Text() const override { return FromQ(edit_->text()); }
+  std::string Text() const override { return text_; }
   void SetText(const std::string& text) override { edit_->setText(ToQ(text)); }
 
  private:
   QLineEdit* edit_;
   std::function<void()> onChange_;
+  std::string text_;
 };
 
 class QtButton final : public Button {
