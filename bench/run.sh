@@ -15,5 +15,12 @@ if [ ! -f "$corpus/.done" ]; then
 fi
 echo "== conversion micro-benchmark"
 build/bench/bench/convert-bench --benchmark_min_time=0.5
+# The Windows build, timed under Wine for information.
+cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw32.cmake" >/dev/null
+cmake --build build/win32 -j2 --target quillmoss-run
+export QM_WINEPREFIX="$PWD/build/win32/wineprefix-bench"
+WINEPREFIX="$QM_WINEPREFIX" sh cmake/wine-prefix.sh
 echo "== merge runs"
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} python3 bench/runs.py build/bench "$corpus" "${1:-7}"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} python3 bench/runs.py build/bench "$corpus" "${1:-7}" \
+  build/win32/tools/quillmoss-run.exe

@@ -7,6 +7,8 @@ import sys
 import time
 
 build, corpus, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+# The Windows build's quillmoss-run.exe, timed under Wine for information.
+wine_exe = sys.argv[4] if len(sys.argv) > 4 else None
 run_tool = os.path.join(build, "tools", "quillmoss-run")
 window_tool = os.path.join(build, "bench", "window-bench")
 has_window = os.path.exists(window_tool)
@@ -77,4 +79,19 @@ for r in rows:
     print(f"{r['corpus']:6} {r['files']:6d} {r['mib']:7.1f} {r['cat']:7.3f} {r['run']:7.3f} "
           f"{r['run'] / r['cat']:7.2f} {win} {r['rss']:12.1f}")
 big = rows[-1]
+if wine_exe:
+    wine = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake", "wine-run.sh")]
+
+    def z(path):
+        return "Z:" + os.path.abspath(path).replace("/", "\\") + "\\"
+
+    line = []
+    for name in ("many", "tiny", "big"):
+        times = []
+        for _ in range(max(1, runs // 2)):
+            fresh()
+            times.append(timed(wine + [wine_exe, z(os.path.join(corpus, name)), z(out)])[0])
+        line.append(f"{name} {statistics.median(times):.3f} s")
+    fresh()
+    print("Windows build under Wine (information only, includes Wine's start-up): " + ", ".join(line))
 print(f"peak memory limit for big: {2.3 * big['mib'] + 32:.1f} MiB (2.3 x article + 32 MiB)")

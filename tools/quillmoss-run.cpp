@@ -84,6 +84,10 @@ int main(int argc, char** argv) {
     }
   }
   if (folders.size() != 2) return Usage();
+  // One progress line per article: buffered in large pieces, also where the
+  // C library takes a device such as NUL for a console.
+  static char outBuffer[1 << 16];
+  std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
 
   forms::headless::HeadlessRuntime rt;
   rt.answers.push_back(answer);

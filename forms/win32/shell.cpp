@@ -32,15 +32,13 @@ class Win32IconApi final : public IconApi {
 };
 
 // The picker's callback is the core's plain function; the shell calls a
-// CALLBACK one, so a small one of ours passes the call on.
-struct BrowseContext {
-  fsys::BrowseCallbackProc proc;
-  intptr_t data;
-};
+// CALLBACK one, so a small one of ours passes the call on. The record's
+// lParam stays the start-folder block; the core's callback of the picker
+// that is open waits here (pickers nest, one per "..." button).
+thread_local fsys::BrowseCallbackProc g_proc = nullptr;
 
 int CALLBACK BrowseTrampoline(HWND hwnd, UINT msg, LPARAM lParam, LPARAM data) {
-  const auto* ctx = reinterpret_cast<const BrowseContext*>(data);
-  return ctx->proc ? ctx->proc(hwnd, msg, lParam, ctx->data) : 0;
+  return g_proc ? g_proc(hwnd, msg, lParam, data) : 0;
 }
 
 class Win32Picker final : public fsys::Picker {
@@ -53,7 +51,8 @@ class Win32Picker final : public fsys::Picker {
   void* LocalAlloc(uint32_t flags, size_t size) override { return ::LocalAlloc(flags, size); }
   void RtlMoveMemory(void* dest, const void* src, size_t size) override { std::memmove(dest, src, size); }
   void* SHBrowseForFolderA(fsys::BrowseInfo& bi) override {
-    BrowseContext ctx{bi.lpfn, bi.lParam};
+    const fsys::BrowseCallbackProc saved = g_proc;
+    g_proc = bi.lpfn;
     BROWSEINFOA info{};
     info.hwndOwner = static_cast<HWND>(bi.hwndOwner);
     info.pidlRoot = static_cast<PCIDLIST_ABSOLUTE>(bi.pidlRoot);
@@ -61,8 +60,9 @@ class Win32Picker final : public fsys::Picker {
     info.lpszTitle = bi.lpszTitle;
     info.ulFlags = bi.ulFlags;
     info.lpfn = BrowseTrampoline;
-    info.lParam = reinterpret_cast<LPARAM>(&ctx);
+    info.lParam = bi.lParam;
     PIDLIST_ABSOLUTE item = ::SHBrowseForFolderA(&info);
+    g_proc = saved;
     bi.iImage = info.iImage;
     return item;
   }
