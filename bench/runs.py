@@ -22,6 +22,8 @@ def fresh():
             os.remove(os.path.join(out, name))
         except FileNotFoundError:
             pass
+    # The last run's dirty pages go to disk now, not during the next run.
+    os.sync()
 
 
 def timed(argv, stdout=subprocess.DEVNULL):

@@ -2,6 +2,7 @@
 // that many articles cost one allocation.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -45,6 +46,13 @@ class Buffer {
     std::memcpy(data_ + size_, p, n);
     size_ += n;
   }
+  // Room for `n` more bytes; Commit takes the end of what was written.
+  friend char* Extend(Buffer& b, size_t n) {
+    if (b.size_ + n > b.cap_) b.reserve(std::max(b.size_ + n, b.cap_ + b.cap_ / 2 + 64));
+    return b.data_ + b.size_;
+  }
+  friend void Commit(Buffer& b, const char* end) { b.size_ = static_cast<size_t>(end - b.data_); }
+
   void Release() {
     fsys::FreeLarge(data_, cap_);
     data_ = nullptr;

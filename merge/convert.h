@@ -10,6 +10,14 @@
 
 namespace merge {
 
+// Room for `n` more bytes at the end of `out`, and taking what was used.
+inline char* Extend(std::string& out, size_t n) {
+  const size_t at = out.size();
+  out.resize(at + n);
+  return out.data() + at;
+}
+inline void Commit(std::string& out, const char* end) { out.resize(static_cast<size_t>(end - out.data())); }
+
 inline bool IsBlank(const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (p[i] != ' ') return false;
@@ -41,13 +49,18 @@ void ConvertArticle(std::string_view article, Out& out, Turn&& turn) {
     }
     turn();
     const size_t n = static_cast<size_t>(eol - p);
+    // One capacity check per line.
+    char* d = Extend(out, n + 9);
     if (IsBlank(p, n)) {
-      out.append("\r\n", 2);
+      std::memcpy(d, "\r\n", 2);
+      d += 2;
     } else {
-      out.append("<p>", 3);
-      out.append(p, n);
-      out.append("</p>\r\n", 6);
+      std::memcpy(d, "<p>", 3);
+      std::memcpy(d + 3, p, n);
+      std::memcpy(d + 3 + n, "</p>\r\n", 6);
+      d += n + 9;
     }
+    Commit(out, d);
     turn();
     if (eol == end) break;
     p = eol + 2;
