@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "fsys/memory.h"
 
@@ -52,6 +53,12 @@ class Buffer {
     return b.data_ + b.size_;
   }
   friend void Commit(Buffer& b, const char* end) { b.size_ = static_cast<size_t>(end - b.data_); }
+
+  void swap(Buffer& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(cap_, other.cap_);
+  }
 
   void Release() {
     fsys::FreeLarge(data_, cap_);

@@ -96,7 +96,6 @@ class Run {
     }
     // Give the memory of a large article back between runs.
     text_.Release();
-    bytes_.Release();
 
     // Step 8.
     SetButtons(true);
@@ -152,23 +151,23 @@ class Run {
     int64_t length = 0;
     fsys::Status st = f->Length(length);
     if (!st) return ReadFailed(path, st.reason);
+    // The article is read behind room for what its paragraphs add (an
+    // eighth, as for lines of 56 bytes or more), and converted in place.
     size_t got = 0;
+    size_t room = 0;
     try {
-      if (static_cast<uint64_t>(length) > SIZE_MAX / 2) throw std::bad_alloc();
-      bytes_.resize(static_cast<size_t>(length));
+      if (static_cast<uint64_t>(length) > SIZE_MAX / 4) throw std::bad_alloc();
+      room = static_cast<size_t>(length) / 8 + 4096;
+      text_.clear();  // nothing of the last block is kept
+      text_.resize(room + static_cast<size_t>(length));
     } catch (const std::exception&) {
       return ReadFailed(path, "not enough memory");
     }
-    st = f->Read(bytes_.data(), bytes_.size(), got);
+    st = f->Read(text_.data() + room, static_cast<size_t>(length), got);
     if (!st) return ReadFailed(path, st.reason);
-    bytes_.resize(got);
 
     try {
-      text_.clear();
-      // Room for the paragraphs of the usual lines, the block's end and a
-      // long separator; the buffer grows if the article needs more.
-      text_.reserve(got + got / 8 + 4096);
-      ConvertArticle(bytes_.view(), text_, [this] { w_.runtime.Pump(); });
+      text_.resize(ConvertArticleInPlace(text_, room, got, [this] { w_.runtime.Pump(); }));
     } catch (const std::bad_alloc&) {
       return ReadFailed(path, "not enough memory");
     }
@@ -210,7 +209,7 @@ class Run {
   RunWindow& w_;
   RunSystem& sys_;
   const char sep_;
-  Buffer bytes_;
+  // The article, then its block, for the whole run.
   Buffer text_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ struct Case {
   std::string out;
 };
 
-TEST(ConvertArticle, Lines) {
-  using namespace std::string_literals;
-  const Case cases[] = {
+using namespace std::string_literals;
+
+const Case kCases[] = {
       {"empty", "", ""},
       {"one line, no break", "abc", "<p>abc</p>\r\n"},
       {"single CR LF", "\r\n", "\r\n\r\n"},
@@ -36,8 +37,36 @@ TEST(ConvertArticle, Lines) {
       {"trailing break adds an empty line", "x\r\n\r\n", "<p>x</p>\r\n\r\n\r\n"},
       {"double-byte text passes unchanged", "\x95\x5C\x82\xA0 ", "<p>\x95\x5C\x82\xA0 </p>\r\n"},
       {"worked example a.txt", qmtest::kArticleA, "<p>Hello</p>\r\n\r\n\r\n<p>World</p>\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(merge::ConvertArticle(c.in), c.out) << c.what;
+};
+
+TEST(ConvertArticle, Lines) {
+  for (const Case& c : kCases) EXPECT_EQ(merge::ConvertArticle(c.in), c.out) << c.what;
+}
+
+// In place, with the article behind `room` bytes of the buffer.
+std::string InPlace(const std::string& article, size_t room, int* turns = nullptr) {
+  merge::Buffer buf;
+  buf.resize(room + article.size());
+  std::memcpy(buf.data() + room, article.data(), article.size());
+  const size_t n = merge::ConvertArticleInPlace(buf, room, article.size(), [&] {
+    if (turns) ++*turns;
+  });
+  return std::string(buf.data(), n);
+}
+
+TEST(ConvertArticleInPlace, SameAsConvertingIntoANewBuffer) {
+  for (const Case& c : kCases)
+    for (size_t room : {0, 1, 7, 64}) EXPECT_EQ(InPlace(c.in, room), c.out) << c.what << ", room " << room;
+}
+
+TEST(ConvertArticleInPlace, ShortLinesOutgrowTheRoom) {
+  // One-letter lines grow threefold: the rest of the article has to move
+  // back several times, and nothing of it may be lost.
+  std::string article;
+  for (int i = 0; i < 20000; ++i) article += (i % 5 == 0) ? "  \r\n" : std::string(1, 'a' + i % 26) + "\r\n";
+  int turns = 0;
+  EXPECT_EQ(InPlace(article, 16, &turns), merge::ConvertArticle(article));
+  EXPECT_EQ(turns, 2 * 20001);
 }
 
 TEST(ConvertArticle, TurnsBeforeAndAfterEachLine) {
