@@ -75,6 +75,10 @@ class Win32Runtime final : public Runtime {
  private:
   Hooks hooks_;
   HINSTANCE instance_;
+  // The pump's throttle: calls since the clock was last read, and when
+  // events were last dispatched (performance counter).
+  int sinceCheck_ = 64;
+  LONGLONG lastDispatch_ = 0;
   int dpiX_ = 96, dpiY_ = 96;
   Win32Form* form_ = nullptr;
   bool running_ = false;

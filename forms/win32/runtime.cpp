@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 
 #include "forms/platform.h"
@@ -59,9 +60,24 @@ void HandlePending(HWND form) {
   }
 }
 
+// A run pumps twice per line, millions of times on a large article, so a
+// pump dispatches only when input waits or a few milliseconds have passed
+// since the last one that did; both are looked at every 64th call.
 void Win32Runtime::Pump() {
   if (hooks_.pump) hooks_.pump();
+  if (++sinceCheck_ < 64) return;
+  sinceCheck_ = 0;
+  static const LONGLONG perMs = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return std::max<LONGLONG>(f.QuadPart / 1000, 1);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  if (now.QuadPart - lastDispatch_ < 4 * perMs && HIWORD(GetQueueStatus(QS_INPUT)) == 0) return;
   HandlePending(form_ ? form_->hwnd() : nullptr);
+  QueryPerformanceCounter(&now);
+  lastDispatch_ = now.QuadPart;
 }
 
 std::string Win32Runtime::ProgramFolder() {
