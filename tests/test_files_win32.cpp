@@ -41,3 +41,32 @@ TEST(FilesWin32, FoldCaseOfTheCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names outside ASCII cross as bytes of the ANSI code page: listed, sorted
+// and opened under the same bytes.
+TEST(FilesWin32, AnsiNamesRoundTrip) {
+  qmtest::TempDir dir;
+  const std::string name = "caf\xE9.txt";  // "café" in the usual Western code page
+  const std::string path = dir.Path(name);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, "\xE9", 1, &n, nullptr));
+  CloseHandle(h);
+  dir.Write("B.txt", "b");
+
+  EXPECT_EQ(fsys::ListArticles(dir.Folder()), (std::vector<std::string>{"B.txt", name}));
+  fsys::OpenArticleResult r;
+  std::string reason;
+  auto f = fsys::SystemFileSystem().OpenArticle(path, r, reason);
+  ASSERT_TRUE(f) << reason;
+  char buf[4];
+  size_t got = 0;
+  ASSERT_TRUE(f->Read(buf, sizeof buf, got));
+  EXPECT_EQ(std::string(buf, got), "\xE9");
+  f->Close();
+}
+
+}  // namespace
