@@ -37,7 +37,7 @@ class Run {
   Run(RunWindow& w, RunSystem& sys) : w_(w), sys_(sys), sep_(sys.lister.Separator()) {}
 
   RunOutcome Go() {
-    // Steps 1 and 2: the folders, input first.
+    // The folders, input first.
     if (!fsys::PathExists("", w_.inputFolder.Text(), sys_.lister)) {
       Message("Incorrect Input Folder entered.");
       return RunOutcome::BadInput;
@@ -47,7 +47,7 @@ class Run {
       return RunOutcome::BadTarget;
     }
 
-    // Step 3: an existing master.
+    // An existing master: overwrite, append or stop.
     bool appending = false;
     if (fsys::PathExists(MasterPath(), "", sys_.lister)) {
       const forms::Answer a =
@@ -66,18 +66,18 @@ class Run {
       }
     }
 
-    // Step 4: defaults.
+    // Empty name and separator fields get their defaults.
     if (w_.masterFilename.Text().empty()) w_.masterFilename.SetText(kDefaultMaster);
     if (w_.articleSeparator.Text().empty()) w_.articleSeparator.SetText(kDefaultSeparator);
 
-    // Step 5: the articles of this run.
+    // The articles of this run, listed after any deletion.
     w_.files.SetPath(w_.inputFolder.Text());
     if (appending) LeaveOutMaster();
 
-    // Step 6.
+    // No second run, reset or folder pick while this one lasts.
     SetButtons(false);
 
-    // Step 7.
+    // Each article: caption and pump, its block, pump.
     const long long last = static_cast<long long>(w_.files.Count()) - 1;
     RunOutcome outcome = RunOutcome::Completed;
     for (long long i = 0; i <= last; ++i) {
@@ -97,12 +97,11 @@ class Run {
     // Give the memory of a large article back between runs.
     text_.Release();
 
-    // Step 8.
+    // Buttons back, caption cleared, then the master opened if asked for.
     SetButtons(true);
     w_.wait.SetCaption("");
     if (outcome != RunOutcome::Completed) return outcome;
 
-    // Step 9.
     if (w_.openMaster.Value() == 1) w_.runtime.ShellOpen(MasterPath());
     return RunOutcome::Completed;
   }
@@ -139,7 +138,7 @@ class Run {
     return false;
   }
 
-  // Steps 7.2 to 7.5 for one article; false ends the run.
+  // Reads, converts and appends one article; false ends the run.
   bool Article(const std::string& name) {
     const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
     fsys::OpenArticleResult opened;
