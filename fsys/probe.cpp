@@ -1,6 +1,7 @@
 #include "fsys/probe.h"
 
 #include <cstring>
+#include <utility>
 
 namespace fsys {
 
@@ -10,7 +11,39 @@ std::string TrimAtNull(std::string text) {
   return text;
 }
 
-bool PathExists(std::string filePath, std::string folderPath, Lister& lister) {
+namespace {
+
+// Ends the listing however the walk is left.
+class Listing {
+ public:
+  Listing(Lister& lister, Lister::Handle h) : lister_(lister), h_(h) {}
+  ~Listing() {
+    if (h_) lister_.FindClose(h_);
+  }
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+
+ private:
+  Lister& lister_;
+  Lister::Handle h_;
+};
+
+bool Probe(std::string filePath, std::string folderPath, Lister& lister);
+
+}  // namespace
+
+// Out of memory in a text step gives false; nothing reaches the caller.
+bool PathExists(std::string filePath, std::string folderPath, Lister& lister) noexcept {
+  try {
+    return Probe(std::move(filePath), std::move(folderPath), lister);
+  } catch (...) {
+    return false;
+  }
+}
+
+namespace {
+
+bool Probe(std::string filePath, std::string folderPath, Lister& lister) {
   if (filePath.empty() && folderPath.empty()) return false;
   if (!filePath.empty()) folderPath.clear();
 
@@ -31,6 +64,7 @@ bool PathExists(std::string filePath, std::string folderPath, Lister& lister) {
   FindData data;
   Lister::Handle h = lister.FindFirst(folder + "*.*", data);
   if (h == nullptr) return false;
+  Listing listing(lister, h);
 
   bool found = !fileMode;
   if (fileMode) {
@@ -45,8 +79,9 @@ bool PathExists(std::string filePath, std::string folderPath, Lister& lister) {
       }
     } while (lister.FindNext(h, data));
   }
-  lister.FindClose(h);
   return found;
 }
+
+}  // namespace
 
 }  // namespace fsys

@@ -10,7 +10,7 @@ namespace fsys {
 // Folder mode (filePath empty): true when folderPath can be listed.
 // File mode: true when the file's folder lists an entry of its name,
 // compared without regard to case. Both empty: false.
-bool PathExists(std::string filePath, std::string folderPath, Lister& lister = SystemLister());
+bool PathExists(std::string filePath, std::string folderPath, Lister& lister = SystemLister()) noexcept;
 
 // The text up to its first NUL, or the whole text when it holds none.
 std::string TrimAtNull(std::string text);

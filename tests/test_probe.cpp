@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "fake_lister.h"
 #include "fsys/probe.h"
 #include "tmpdir.h"
@@ -86,6 +88,17 @@ TEST_F(ProbeFake, LeftoverTailOfALongerNameIsIgnored) {
   lister.Add("D:\\", {{"Master.txt.bak.longer", 0x20}, {"Master.txt", 0x20}});
   EXPECT_TRUE(PathExists("D:\\Master.txt", "", lister));
   EXPECT_FALSE(PathExists("D:\\Master.txt.bak", "", lister));
+}
+
+// Memory running out in the middle of a walk: false, and the listing ends.
+TEST_F(ProbeFake, OutOfMemoryGivesFalseAndClosesTheListing) {
+  struct Starved : qmtest::FakeLister {
+    std::string FoldCase(const std::string&) const override { throw std::bad_alloc(); }
+  } starved;
+  starved.Add("C:\\In\\", {{"Master.txt", 0x20}});
+  EXPECT_FALSE(PathExists("C:\\In\\Master.txt", "", starved));
+  EXPECT_EQ(starved.open, 0);
+  EXPECT_EQ(starved.closes, 1);
 }
 
 TEST(ProbePosixStyle, SlashSeparates) {
