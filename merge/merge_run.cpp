@@ -216,7 +216,18 @@ class Run {
 
 RunOutcome RunMerge(RunWindow& w, RunSystem& sys) {
   Run run(w, sys);
-  return run.Go();
+  try {
+    return run.Go();
+  } catch (const std::exception& e) {
+    // Whatever gave out, the window is usable again and says why.
+    for (forms::Button* b : w.buttons)
+      if (b) b->SetEnabled(true);
+    w.wait.SetCaption("");
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    w.runtime.MessageBox(std::string("The run stopped: ") + (memory ? "not enough memory" : e.what()),
+                         forms::MsgStyle::Ok, kAppTitle);
+    return RunOutcome::Failed;
+  }
 }
 
 }  // namespace merge

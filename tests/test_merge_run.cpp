@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,38 @@ TEST(MergeRunLimits, CountBeyond32767) {
   EXPECT_EQ(frm.cmdProcess_Click(), merge::RunOutcome::Completed);
   EXPECT_EQ(last, "Please wait processing (40000/40000)...");
   EXPECT_EQ(fs.articleOpens, 40000);
+}
+
+}  // namespace
+
+namespace {
+
+// Memory giving out in the middle of a run: the buttons come back, the
+// caption is cleared, and the user is told.
+TEST(MergeRunLimits, OutOfMemoryMidRun) {
+  struct Starved : qmtest::FaultFs {
+    std::unique_ptr<fsys::File> OpenArticle(const std::string&, fsys::OpenArticleResult&, std::string&) override {
+      ++articleOpens;
+      throw std::bad_alloc();
+    }
+  } fs;
+  qmtest::FakeLister lister;
+  lister.Add("C:\\In\\", {{"a.txt", 0x20}, {"b.txt", 0x20}});
+  lister.Add("C:\\Out\\", {{".", 0x10}});
+  forms::headless::HeadlessRuntime rt(lister);
+  app::FrmMain frm(rt, lister, fs);
+  frm.Initialize();
+  bool disabled = false;
+  rt.onPump = [&](long long) { disabled = !frm.cmdProcess->Enabled(); };
+  frm.txtInputFolder->SetText("C:\\In\\");
+  frm.txtTargetFolder->SetText("C:\\Out\\");
+  EXPECT_EQ(frm.cmdProcess_Click(), merge::RunOutcome::Failed);
+  EXPECT_TRUE(disabled);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, "The run stopped: not enough memory");
+  EXPECT_EQ(frm.lblWait->Caption(), "");
+  for (auto* b : {frm.cmdInputFolder, frm.cmdTargetFolder, frm.cmdReset, frm.cmdProcess}) EXPECT_TRUE(b->Enabled());
+  EXPECT_EQ(fs.articleOpens, 1);
 }
 
 }  // namespace

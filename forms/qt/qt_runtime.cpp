@@ -4,6 +4,7 @@
 #include "forms/qt/qt_runtime.h"
 
 #include <chrono>
+#include <new>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,7 +125,15 @@ class QtRuntime final : public Runtime, public Host {
         }
       }
     } depth(*this);
-    handler();
+    // An exception must not leave through Qt's event handling, which
+    // would end the program.
+    try {
+      handler();
+    } catch (const std::bad_alloc&) {
+      MessageBox("Not enough memory.", MsgStyle::Ok, "Quillmoss");
+    } catch (const std::exception& e) {
+      MessageBox(e.what(), MsgStyle::Ok, "Quillmoss");
+    }
   }
 
   // A close while a handler runs (a merge run letting events through)
