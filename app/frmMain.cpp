@@ -59,10 +59,16 @@ void FrmMain::Initialize() {
 
   for (const ControlSpec& c : ControlTable()) {
     const std::string name = c.name;
+    auto place = [&](forms::ControlArgs& a) {
+      a.name = name;
+      a.rect = c.rect;
+      a.tabIndex = c.tabIndex;
+    };
     switch (c.kind) {
       case Kind::Label: {
         forms::LabelArgs a;
-        a.name = name, a.rect = c.rect, a.tabIndex = c.tabIndex, a.caption = c.text, a.font = c.font;
+        place(a);
+        a.caption = c.text, a.font = c.font;
         a.align = c.align, a.backColor = c.backColor, a.handCursor = c.handCursor;
         if (name == "Label5") a.onClick = [this] { Label5_Click(); };
         forms::Label* l = form_->AddLabel(a);
@@ -72,13 +78,15 @@ void FrmMain::Initialize() {
       }
       case Kind::PictureBox: {
         forms::PictureBoxArgs a;
-        a.name = name, a.rect = c.rect, a.tabIndex = c.tabIndex, a.image = c.text;
+        place(a);
+        a.image = c.text;
         form_->AddPictureBox(a);
         break;
       }
       case Kind::TextField: {
         forms::TextFieldArgs a;
-        a.name = name, a.rect = c.rect, a.tabIndex = c.tabIndex, a.text = c.text, a.font = c.font;
+        place(a);
+        a.text = c.text, a.font = c.font;
         if (name == "txtMasterFilename") a.onChange = [this] { txtMasterFilename_Change(); };
         if (name == "txtArticleSeparator") a.onChange = [this] { txtArticleSeparator_Change(); };
         forms::TextField* t = form_->AddTextField(a);
@@ -90,7 +98,8 @@ void FrmMain::Initialize() {
       }
       case Kind::Button: {
         forms::ButtonArgs a;
-        a.name = name, a.rect = c.rect, a.tabIndex = c.tabIndex, a.caption = c.text, a.font = c.font;
+        place(a);
+        a.caption = c.text, a.font = c.font;
         if (name == "cmdProcess") a.onClick = [this] { cmdProcess_Click(); };
         if (name == "cmdReset") a.onClick = [this] { cmdReset_Click(); };
         if (name == "cmdInputFolder") a.onClick = [this] { cmdInputFolder_Click(); };
@@ -104,13 +113,15 @@ void FrmMain::Initialize() {
       }
       case Kind::CheckBox: {
         forms::CheckBoxArgs a;
-        a.name = name, a.rect = c.rect, a.tabIndex = c.tabIndex, a.caption = c.text, a.font = c.font;
+        place(a);
+        a.caption = c.text, a.font = c.font;
         chkOpenMaster = form_->AddCheckBox(a);
         break;
       }
       case Kind::FileList: {
         forms::FileListArgs a;
-        a.name = name, a.rect = c.rect, a.tabIndex = c.tabIndex, a.pattern = c.text;
+        place(a);
+        a.pattern = c.text;
         File1 = form_->AddFileList(a);
         break;
       }

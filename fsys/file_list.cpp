@@ -24,6 +24,7 @@ std::vector<std::string> ListArticles(const std::string& folder, Lister& lister)
   FindData data;
   Lister::Handle h = lister.FindFirst(pattern, data);
   if (h != nullptr) {
+    ListingGuard listing(lister, h);
     constexpr uint32_t kSkip = kAttrDirectory | kAttrHidden | kAttrSystem | kAttrDevice;
     do {
       if (data.attributes & kSkip) continue;
@@ -32,7 +33,6 @@ std::vector<std::string> ListArticles(const std::string& folder, Lister& lister)
       std::string folded = lister.FoldCase(name);
       keyed.emplace_back(std::move(folded), std::move(name));
     } while (lister.FindNext(h, data));
-    lister.FindClose(h);
   }
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> names;

@@ -39,6 +39,21 @@ class Lister {
   virtual std::string FoldCase(const std::string& s) const = 0;
 };
 
+// Ends a listing however the walk over it is left.
+class ListingGuard {
+ public:
+  ListingGuard(Lister& lister, Lister::Handle h) : lister_(lister), h_(h) {}
+  ~ListingGuard() {
+    if (h_) lister_.FindClose(h_);
+  }
+  ListingGuard(const ListingGuard&) = delete;
+  ListingGuard& operator=(const ListingGuard&) = delete;
+
+ private:
+  Lister& lister_;
+  Lister::Handle h_;
+};
+
 // The real file system of this platform.
 Lister& SystemLister();
 

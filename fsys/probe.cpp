@@ -13,21 +13,6 @@ std::string TrimAtNull(std::string text) {
 
 namespace {
 
-// Ends the listing however the walk is left.
-class Listing {
- public:
-  Listing(Lister& lister, Lister::Handle h) : lister_(lister), h_(h) {}
-  ~Listing() {
-    if (h_) lister_.FindClose(h_);
-  }
-  Listing(const Listing&) = delete;
-  Listing& operator=(const Listing&) = delete;
-
- private:
-  Lister& lister_;
-  Lister::Handle h_;
-};
-
 bool Probe(std::string filePath, std::string folderPath, Lister& lister);
 
 }  // namespace
@@ -64,7 +49,7 @@ bool Probe(std::string filePath, std::string folderPath, Lister& lister) {
   FindData data;
   Lister::Handle h = lister.FindFirst(folder + "*.*", data);
   if (h == nullptr) return false;
-  Listing listing(lister, h);
+  ListingGuard listing(lister, h);
 
   bool found = !fileMode;
   if (fileMode) {

@@ -43,8 +43,7 @@ class Buffer {
     size_ = n;
   }
   void append(const char* p, size_t n) {
-    if (size_ + n > cap_) reserve(std::max(size_ + n, cap_ + cap_ / 2 + 64));
-    std::memcpy(data_ + size_, p, n);
+    std::memcpy(Extend(*this, n), p, n);
     size_ += n;
   }
   // Room for `n` more bytes; Commit takes the end of what was written.
