@@ -342,7 +342,9 @@ TEST(MergeRunLimits, CountBeyond32767) {
     }
   } fs;
   std::vector<qmtest::FakeEntry> entries;
-  for (int i = 0; i < 40000; ++i) entries.push_back({"a" + std::to_string(100000 + i) + ".txt", 0x20});
+  // 'a', not "a": GCC 12 warns falsely of overlapping copies (-Wrestrict,
+  // its bug 105329) when a short literal is prepended to a string.
+  for (int i = 0; i < 40000; ++i) entries.push_back({'a' + std::to_string(100000 + i) + ".txt", 0x20});
   qmtest::FakeLister lister;
   lister.Add("C:\\In\\", entries);
   lister.Add("C:\\Out\\", {{".", 0x10}});

@@ -57,7 +57,9 @@ class PosixLister final : public Lister {
     std::string folder = pattern;
     const auto star = folder.rfind('/');
     folder.resize(star == std::string::npos ? 0 : star + 1);
-    if (folder.empty()) folder = "/";
+    // A char, not the literal "/": GCC 12 warns falsely of overlapping
+    // copies (-Wrestrict, its bug 105329) on a one-character literal.
+    if (folder.empty()) folder.push_back('/');
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return nullptr;
     if (!Fill(dir, data)) {

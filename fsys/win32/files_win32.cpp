@@ -30,7 +30,9 @@ std::string FilePath(const std::string& path) {
   std::string folder = path, name;
   const auto cut = path.find_last_of("\\/");
   if (cut == std::string::npos) {
-    folder = ".";
+    // A char, not the literal ".": GCC 12 warns falsely of overlapping
+    // copies (-Wrestrict, its bug 105329) on a one-character literal.
+    folder.assign(1, '.');
     name = path;
   } else {
     folder = path.substr(0, cut + 1);
