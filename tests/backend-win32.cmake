@@ -12,7 +12,7 @@ if(TARGET qm_forms_win32 AND TARGET qm_program_res)
 endif()
 
 # The resources of the built program, read back under Wine, and the
-# program and its zip checked from the Linux side.
+# program, the tool and the zip checked from the Linux side.
 if(TARGET quillmoss AND TARGET quillmoss_zip)
   qm_add_test(win32_resource_tests SOURCES test_resources_win32.cpp LIBS version)
   add_dependencies(win32_resource_tests quillmoss)
@@ -20,6 +20,7 @@ if(TARGET quillmoss AND TARGET quillmoss_zip)
     "QM_PROGRAM=$<TARGET_FILE:quillmoss>" "QM_RES_DIR=${PROJECT_SOURCE_DIR}/res")
   add_test(NAME quillmoss_exe_and_zip
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:quillmoss>
+            -DTOOL=$<TARGET_FILE:quillmoss-run>
             -DZIP=$<TARGET_PROPERTY:quillmoss_zip,QM_ZIP_FILE> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/zip-check
             -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exe_win32.cmake)
 endif()

@@ -19,6 +19,11 @@ check() {  # name, then a command that must succeed
   fi
 }
 fresh() { rm -rf "$T/in" "$T/out"; mkdir -p "$T/in" "$T/out"; chmod 777 "$T/in" "$T/out"; }
+# --open hands the master to xdg-open; this one notes what it was given.
+mkdir "$T/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\nexit ${FAKE_STATUS:-0}\n' "$T" >"$T/bin/xdg-open"
+chmod 755 "$T/bin/xdg-open"
+TIMEOUT=$(command -v timeout)
 
 # The worked example, and its output lines.
 fresh
@@ -26,8 +31,9 @@ printf 'Hello\r\n\r\n   \r\nWorld' >"$T/in/a.txt"
 printf 'Line one\r\n' >"$T/in/b.txt"
 : >"$T/in/c.txt"
 printf '<p>Hello</p>\r\n\r\n\r\n<p>World</p>\r\n\r\n%%BREAK%%\r\n\r\n<p>Line one</p>\r\n\r\n\r\n%%BREAK%%\r\n\r\n' >"$T/expect"
-timeout 20 "$RUN" --open "$T/in/" "$T/out/" >"$T/stdout"
+PATH="$T/bin:$PATH" timeout 20 "$RUN" --open "$T/in/" "$T/out/" >"$T/stdout"
 check "worked example exit" test $? = 0
+check "worked example opened" cmp -s "$T/opened" <(echo "$T/out/Master.txt")
 check "worked example bytes" cmp -s "$T/out/Master.txt" "$T/expect"
 check "worked example size" test "$(stat -c %s "$T/out/Master.txt")" = 77
 printf '%s\n' "progress: Please wait processing (1/3)..." "progress: Please wait processing (2/3)..." \
@@ -46,9 +52,18 @@ check "cancel answer" grep -qx "answer: Cancel" "$T/stdout"
 timeout 20 "$RUN" "$T/nowhere/" "$T/out/" >"$T/stdout"
 check "bad input exit" test $? = 1
 check "bad input message" grep -qx "message: Incorrect Input Folder entered." "$T/stdout"
-timeout 20 "$RUN" --bogus "$T/in/" "$T/out/" 2>"$T/stderr"
-check "usage exit" test $? = 64
-check "usage line" grep -q "^usage: quillmoss-run" "$T/stderr"
+
+# When the desktop cannot open the master, stderr says why and the run
+# still counts as complete.
+rm -f "$T/opened"
+FAKE_STATUS=3 PATH="$T/bin:$PATH" timeout 20 "$RUN" -a yes --open "$T/in/" "$T/out/" >"$T/stdout" 2>"$T/stderr"
+check "open fails exit" test $? = 0
+check "open fails opened" test -s "$T/opened"
+check "open fails message" grep -qxF "quillmoss-run: cannot open $T/out/Master.txt: xdg-open exited with status 3" "$T/stderr"
+check "open fails line" grep -qxF "open: $T/out/Master.txt" "$T/stdout"
+PATH="$T/nobin" "$TIMEOUT" 20 "$RUN" -a yes --open "$T/in/" "$T/out/" >"$T/stdout" 2>"$T/stderr"
+check "no xdg-open exit" test $? = 0
+check "no xdg-open message" grep -qxF "quillmoss-run: cannot open $T/out/Master.txt: xdg-open: No such file or directory" "$T/stderr"
 
 # The master is a link to a full disk.
 fresh

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# quillmoss-run's command line: a table of arguments with the exit status,
+# standard output and standard error each must give, and the master file
+# each run leaves. Runs in both trees; the Windows one passes Wine as the
+# runner. Folders are relative, so the same table serves both.
+#   cli_cases.sh TOOL [RUNNER...]
+set -u
+TOOL=$(readlink -f "$1")
+shift
+RUNNER=("$@")
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+cd "$T" || exit 1
+pass=0
+fail=0
+TRY="Try 'quillmoss-run --help' for more information."
+
+# t STATUS STDOUT STDERR ARGS...
+# STDOUT and STDERR are the whole stream with CRs dropped, or ~REGEX, which
+# one line must match. A usage error (64) adds the Try line to STDERR.
+t() {
+  local status=$1 want_out=$2 want_err=$3 got rc
+  shift 3
+  [ "$status" = 64 ] && want_err+=$'\n'"$TRY"
+  "${RUNNER[@]}" "$TOOL" "$@" >out.txt 2>err.txt
+  rc=$?
+  local problems=()
+  [ "$rc" = "$status" ] || problems+=("exit status $rc, not $status")
+  for stream in out err; do
+    local want
+    [ $stream = out ] && want=$want_out || want=$want_err
+    got=$(tr -d '\r' <$stream.txt)
+    if [[ $want == "~"* ]]; then
+      grep -qE -- "${want:1}" <<<"$got" || problems+=("no line of std$stream matches ${want:1}")
+    elif [ "$got" != "$want" ]; then
+      problems+=("std$stream is [$got], not [$want]")
+    fi
+  done
+  if [ ${#problems[@]} = 0 ]; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    printf 'FAILED: quillmoss-run %s\n' "$*"
+    printf '  %s\n' "${problems[@]}"
+  fi
+}
+
+# master FILE PRINTF-FORMAT: the master file holds exactly these bytes.
+master() {
+  if cmp -s "$1" <(printf "$2"); then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAILED: $1 is not as expected after the run above"
+  fi
+}
+
+USAGE='~^Usage: quillmoss-run \[OPTION\]\.\.\. INPUT_FOLDER TARGET_FOLDER$'
+VERSION='~^quillmoss-run \(Quillmoss\) [0-9]+\.[0-9]+\.[0-9]+$'
+
+# Help and version, wherever they stand; -h is never a folder.
+t 0 "$USAGE" '' --help
+t 0 "$USAGE" '' -h
+t 0 "$USAGE" '' -h out
+t 0 "$USAGE" '' in out --help
+t 0 "$VERSION" '' --version
+t 0 "$VERSION" '' -V
+t 0 "$VERSION" '' --vers
+# The help names every option and says what an existing master meets.
+for want in '--master=NAME' '--separator=TEXT' '--answer=ANSWER' '--open' '--version' \
+  'Without --answer an existing master file is left' '^  progress: ' '^  64  the command line was wrong'; do
+  t 0 "~$want" '' --help
+done
+
+# Usage errors: nothing on standard output, the problem on standard error.
+t 64 '' "quillmoss-run: unrecognized option '--bogus'" --bogus in out
+t 64 '' "quillmoss-run: unrecognized option '--bogus=1'" in --bogus=1 out
+t 64 '' "quillmoss-run: invalid option -- 'x'" -x in out
+t 64 '' "quillmoss-run: option '--master' requires an argument" in out --master
+t 64 '' "quillmoss-run: option requires an argument -- 'm'" in out -m
+t 64 '' "quillmoss-run: option '--open' doesn't allow an argument" --open=yes in out
+t 64 '' "quillmoss-run: invalid argument 'maybe' for '--answer'; valid arguments are yes, overwrite, no, append, cancel" \
+  --answer maybe in out
+t 64 '' "quillmoss-run: missing INPUT_FOLDER and TARGET_FOLDER"
+t 64 '' "quillmoss-run: missing TARGET_FOLDER after 'in'" in
+t 64 '' "quillmoss-run: extra operand 'x'" in out x
+t 64 '' "quillmoss-run: missing TARGET_FOLDER after '--help'" -- --help
+
+# Runs over real folders.
+mkdir in out ./-h
+printf 'x' >in/a.txt
+printf 'y' >in/b.txt
+printf 'z' >./-h/c.txt
+X='<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n'
+Y='<p>y</p>\r\n\r\n%%BREAK%%\r\n\r\n'
+RAN=$'progress: Please wait processing (1/2)...\nprogress: Please wait processing (2/2)...\nprogress: '
+ASKED='~^message: Master File out.Master\.txt already exists\\nDo you wish to overwrite the file\?\\n\\n1\) '
+
+t 0 "$RAN" '' in out
+master out/Master.txt "$X$Y"
+# An existing master without --answer: the prompt is printed, answered
+# Cancel, and the file is left as it was.
+t 1 "$ASKED" '' in out
+t 1 '~^answer: Cancel$' '' in out
+master out/Master.txt "$X$Y"
+t 0 '~^answer: No$' '' --answer=append in out
+master out/Master.txt "$X$Y$X$Y"
+t 0 '~^answer: Yes$' '' -a overwrite in out
+master out/Master.txt "$X$Y"
+t 0 '~^answer: No$' '' in out --answer no
+t 0 '~^answer: Yes$' '' in out -ayes
+master out/Master.txt "$X$Y"
+
+# Values joined by =, given apart, or joined to a short option; options
+# after the folders.
+t 0 "$RAN" '' --master=One.txt in out
+master out/One.txt "$X$Y"
+t 0 "$RAN" '' --master Two.txt --separator=END in out
+master out/Two.txt '<p>x</p>\r\n\r\nEND\r\n\r\n<p>y</p>\r\n\r\nEND\r\n\r\n'
+t 0 "$RAN" '' in out -mThree.txt -s ''
+master out/Three.txt "$X$Y"
+t 0 "$RAN" '' in out --mas=Four.txt
+master out/Four.txt "$X$Y"
+# After --, a folder may start with a dash.
+t 0 $'progress: Please wait processing (1/1)...\nprogress: ' '' -m Five.txt -- -h out
+master out/Five.txt '<p>z</p>\r\n\r\n%%BREAK%%\r\n\r\n'
+
+# Folder checks end the run with status 1.
+t 1 $'message: Incorrect Input Folder entered.\nanswer: OK' '' nowhere out
+t 1 $'message: Incorrect Target Folder entered.\nanswer: OK' '' in nowhere
+
+echo "$pass passed, $fail failed"
+test "$fail" = 0

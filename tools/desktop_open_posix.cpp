@@ -1,0 +1,40 @@
+// xdg-open, waited for: it hands the file on and returns, and a handler
+// that runs in the terminal gets the terminal before the tool exits.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "tools/desktop_open.h"
+
+extern char** environ;
+
+namespace tools {
+
+bool OpenWithDesktop(const std::string& path, std::string& reason) {
+  std::string program = "xdg-open", file = path;
+  char* argv[] = {program.data(), file.data(), nullptr};
+  pid_t pid;
+  const int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
+  if (err != 0) {
+    reason = "xdg-open: " + std::string(std::strerror(err));
+    return false;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      reason = "xdg-open: " + std::string(std::strerror(errno));
+      return false;
+    }
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (WIFEXITED(status))
+    reason = "xdg-open exited with status " + std::to_string(WEXITSTATUS(status));
+  else
+    reason = "xdg-open was ended by signal " + std::to_string(WTERMSIG(status));
+  return false;
+}
+
+}  // namespace tools
