@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux package: the desktop entry and the AppStream metadata validate,
-# they name each other and the icon, and the .deb holds the program, both
-# files and the hicolor icons.
+# they name each other and the icon; the .deb holds both programs with
+# their man pages, the files and the hicolor icons, spells its version as
+# everything else does, and lintian finds nothing to say about it.
 #   package_check.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$1 id=$2
@@ -11,7 +12,7 @@ trap 'rm -rf "$tmp"' EXIT
 desktop=$build/app/linux/$id.desktop
 metainfo=$build/app/linux/$id.metainfo.xml
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$metainfo"
+appstreamcli validate --no-net --pedantic "$metainfo"
 grep -qx "Icon=$id" "$desktop" || { echo "the desktop entry names another icon"; exit 1; }
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   { echo "the metadata launches another desktop entry"; exit 1; }
@@ -19,13 +20,43 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 (cd "$build" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log") || { cat "$tmp/cpack.log"; exit 1; }
 deb=$(ls "$tmp"/*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' >"$tmp/list"
-want=(./usr/bin/quillmoss ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml)
+want=(./usr/bin/quillmoss ./usr/bin/quillmoss-run ./usr/share/applications/$id.desktop
+  ./usr/share/metainfo/$id.metainfo.xml ./usr/share/doc/quillmoss/copyright
+  ./usr/share/doc/quillmoss/changelog.gz ./usr/share/lintian/overrides/quillmoss)
 for s in 16 24 32 48 64 128 256; do want+=("./usr/share/icons/hicolor/${s}x${s}/apps/$id.png"); done
+# Every program has its man page.
+for p in $(grep '^\./usr/bin/.' "$tmp/list"); do want+=("./usr/share/man/man1/$(basename "$p").1.gz"); done
 status=0
 for f in "${want[@]}"; do
   grep -qxF "$f" "$tmp/list" || { echo "the package lacks $f"; status=1; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = quillmoss ] || { echo "the package is not named quillmoss"; status=1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "the package does not depend on Qt Widgets"; status=1; }
+
+# One version: the package, its changelog, the AppStream release and the
+# tool all say the same.
+dpkg-deb -x "$deb" "$tmp/root"
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$tmp/root/usr/share/doc/quillmoss/changelog.gz" >"$tmp/changelog"
+for spelt in "changelog $(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" \
+  "metadata $(grep -o '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)" \
+  "tool $("$build/tools/quillmoss-run" --version | head -n1 | awk '{print $NF}')"; do
+  [ "${spelt#* }" = "$version" ] || { echo "the ${spelt% *} says ${spelt#* }, the package $version"; status=1; }
+done
+
+# The man page of the tool names every option its help lists.
+MANWIDTH=200 man -l "$tmp/root/usr/share/man/man1/quillmoss-run.1.gz" 2>/dev/null | col -b >"$tmp/man"
+for opt in $("$build/tools/quillmoss-run" --help | grep -oE -- '--[a-z]+' | sort -u); do
+  grep -qF -- "$opt" "$tmp/man" || { echo "the man page lacks $opt"; status=1; }
+done
+
+# No lintian tag at all, informational ones included: hardening and strip
+# complaints are informational. The one accepted spelling is overridden
+# inside the package.
+if ! lintian --fail-on error,warning,info "$deb" >"$tmp/lintian" 2>&1; then
+  echo "lintian:"
+  cat "$tmp/lintian"
+  status=1
+fi
 [ $status = 0 ] && echo "package ok: $(basename "$deb")"
 exit $status
