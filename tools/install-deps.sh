@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
-# Installs what the two builds and their tests need on a fresh Debian 12 machine.
+# Installs what is missing on a fresh Debian 12 machine.
+#   bash tools/install-deps.sh          both builds, all tests, screenshots
+#                                       and benchmarks
+#   bash tools/install-deps.sh linux    the Linux build, to build and run it
+#   bash tools/install-deps.sh windows  the Windows build, to build it and
+#                                       run it under Wine
+# Only the Windows build adds the i386 architecture (for wine32).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
+
+COMMON=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev)
+LINUX=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra)
+WINDOWS=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine)
+# The tests of both trees, the package check, screenshots and benchmarks.
+EXTRA=(
+  git zip python3 file util-linux libbenchmark-dev
+  desktop-file-utils appstream dpkg-dev lintian man-db bsdextrautils
+  xvfb xauth x11-apps x11-utils icewm imagemagick
+)
+
+case "${1:-all}" in
+  linux) PKGS=("${COMMON[@]}" "${LINUX[@]}") ;;
+  windows) PKGS=("${COMMON[@]}" "${WINDOWS[@]}") ;;
+  all) PKGS=("${COMMON[@]}" "${LINUX[@]}" "${WINDOWS[@]}" "${EXTRA[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [linux|windows|all]" >&2
+    exit 64
+    ;;
+esac
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
-PKGS=(
-  build-essential cmake ninja-build pkg-config git zip python3
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 fonts-wine
-  xvfb xauth x11-apps x11-utils icewm imagemagick
-  desktop-file-utils appstream dpkg-dev file util-linux
-  fonts-dejavu-core fonts-dejavu-extra
-)
-
 missing=()
-have_i386=0
-dpkg --print-foreign-architectures | grep -qx i386 && have_i386=1
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
@@ -29,6 +42,8 @@ if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
 echo "installing: ${missing[*]}"
-if [ "$have_i386" = 0 ]; then $SUDO dpkg --add-architecture i386; fi
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
