@@ -99,9 +99,11 @@ ASKED='~^message: Master File out.Master\.txt already exists\\nDo you wish to ov
 t 0 "$RAN" '' in out
 master out/Master.txt "$X$Y"
 # An existing master without --answer: the prompt is printed, answered
-# Cancel, and the file is left as it was.
-t 1 "$ASKED" '' in out
-t 1 '~^answer: Cancel$' '' in out
+# Cancel, standard error says why, and the file is left as it was.
+CANCELLED="quillmoss-run: the master file exists; cancelled, as no --answer was given"
+t 1 "$ASKED" "$CANCELLED" in out
+t 1 '~^answer: Cancel$' "$CANCELLED" in out
+t 1 '~^answer: Cancel$' '' --answer=cancel in out
 master out/Master.txt "$X$Y"
 t 0 '~^answer: No$' '' --answer=append in out
 master out/Master.txt "$X$Y$X$Y"

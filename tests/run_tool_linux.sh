@@ -46,7 +46,7 @@ check "append exit" test $? = 0
 check "append bytes" cmp -s "$T/out/Master.txt" <(cat "$T/expect" "$T/expect")
 check "prompt line" grep -qxF "message: Master File $T/out/Master.txt already exists\nDo you wish to overwrite the file?\n\n1) Click YES to overwrite the Master file.\n2) Click NO to append to the Master file.\n3) Click CANCEL to cancel the process." "$T/stdout"
 check "answer line" grep -qx "answer: No" "$T/stdout"
-timeout 20 "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
+timeout 20 "$RUN" "$T/in/" "$T/out/" >"$T/stdout" 2>"$T/stderr"
 check "cancel exit" test $? = 1
 check "cancel answer" grep -qx "answer: Cancel" "$T/stdout"
 timeout 20 "$RUN" "$T/nowhere/" "$T/out/" >"$T/stdout"

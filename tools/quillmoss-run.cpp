@@ -34,7 +34,8 @@ separator line closes each article. All other bytes pass through unchanged.
                            no, append      append to it
                            cancel          leave it as it is and stop
                          Without --answer an existing master file is left
-                         as it is and the run stops with status 1.
+                         as it is, standard error says so, and the run
+                         stops with status 1.
   -o, --open             when the run has reached its end, open the master
                          file in the desktop's program for it
   -h, --help             show this help and exit
@@ -59,7 +60,7 @@ Exit status:
 struct Options {
   std::string input, target;
   std::optional<std::string> master, separator;
-  forms::Answer answer = forms::Answer::Cancel;
+  std::optional<forms::Answer> answer;  // none: the prompt is cancelled
   bool open = false;
 };
 
@@ -100,7 +101,7 @@ int OptionError(int argc, char** argv) {
   return UsageError("option '" + name + "' requires an argument");
 }
 
-bool ParseAnswer(const std::string& text, forms::Answer& answer) {
+bool ParseAnswer(const std::string& text, std::optional<forms::Answer>& answer) {
   static const struct {
     const char* word;
     forms::Answer answer;
@@ -172,13 +173,17 @@ void Line(const std::string& head, const std::string& text) {
 // would, answers the prompt from the options and clicks Process.
 merge::RunOutcome RunWindow(const Options& o) {
   forms::headless::HeadlessRuntime rt;
-  rt.answers.push_back(o.answer);
+  rt.answers.push_back(o.answer.value_or(forms::Answer::Cancel));
   rt.onCaption = [](const std::string& name, const std::string& caption) {
     if (name == "lblWait") Line("progress: ", caption);
   };
-  rt.onMessage = [](const forms::headless::Message& m) {
+  rt.onMessage = [&o](const forms::headless::Message& m) {
     Line("message: ", ShowBreaks(m.text));
     Line("answer: ", forms::AnswerName(m.answer));
+    if (m.style == forms::MsgStyle::YesNoCancel && !o.answer) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s: the master file exists; cancelled, as no --answer was given\n", kName);
+    }
   };
   rt.onOpen = [](const std::string& path) {
     Line("open: ", path);
