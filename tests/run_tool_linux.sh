@@ -65,6 +65,11 @@ PATH="$T/nobin" "$TIMEOUT" 20 "$RUN" -a yes --open "$T/in/" "$T/out/" >"$T/stdou
 check "no xdg-open exit" test $? = 0
 check "no xdg-open message" grep -qxF "quillmoss-run: cannot open $T/out/Master.txt: xdg-open: No such file or directory" "$T/stderr"
 
+# A relative master path that starts with '-' reaches xdg-open as a path.
+rm -f "$T/opened"; rm -rf "$T/-out"; mkdir "$T/-out"
+(cd "$T" && PATH="$T/bin:$PATH" timeout 20 "$RUN" --open in/ -- -out/ >/dev/null)
+check "dash path opened" cmp -s "$T/opened" <(echo "./-out/Master.txt")
+
 # The master is a link to a full disk.
 fresh
 printf 'x' >"$T/in/a.txt"

@@ -14,7 +14,8 @@ extern char** environ;
 namespace tools {
 
 bool OpenWithDesktop(const std::string& path, std::string& reason) {
-  std::string program = "xdg-open", file = path;
+  // A relative path that starts with '-' must not read as an option.
+  std::string program = "xdg-open", file = path.rfind('-', 0) == 0 ? "./" + path : path;
   char* argv[] = {program.data(), file.data(), nullptr};
   pid_t pid;
   const int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
