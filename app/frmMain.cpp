@@ -1,8 +1,5 @@
 #include "app/frmMain.h"
 
-#include "app/window_icons.h"
-#include "fsys/picker.h"
-
 #ifndef QM_PRODUCT_URL
 #define QM_PRODUCT_URL "https://example.com/"
 #endif
@@ -130,7 +127,7 @@ void FrmMain::Initialize() {
 }
 
 void FrmMain::Load() {
-  if (forms::IconApi* icons = rt_.WindowIcons()) SetWindowIcons(form_->NativeHandle(), "AAA", true, *icons);
+  form_->SetIcons("AAA", true);
   Label5->SetForeColor(kLinkBlue);
 }
 
@@ -158,17 +155,29 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
   return merge::RunMerge(w, sys);
 }
 
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep) {
+  std::string start = folder;
+  if (!start.empty() && start.back() == sep) start.pop_back();
+  const std::string title = prompt.empty() ? "Please, Select a folder." : prompt;
+  return rt.PickFolder(title, start).value_or(std::string());
+}
+
 namespace {
 
 // The two "..." buttons: pick a folder, starting at the last one, and write
 // it into the field as folder text.
-void PickFolder(forms::Runtime& rt, std::string& lastFolder, forms::TextField& field, const char* prompt,
-                bool trim, char sep) {
+void PickInto(forms::Runtime& rt, std::string& lastFolder, forms::TextField& field, const char* prompt, bool trim,
+              char sep) {
   if (lastFolder.empty()) lastFolder = rt.ProgramFolder();
-  fsys::Picker* picker = rt.FolderPicker();
-  if (picker == nullptr) return;
-  std::string folder = fsys::BrowseForFolder(lastFolder, prompt, *picker);
-  if (trim) folder = fsys::Trim(folder);
+  std::string folder = BrowseForFolder(rt, lastFolder, prompt, sep);
+  if (trim) folder = Trim(folder);
   if (folder.empty()) return;
   if (folder.back() != sep) folder += sep;
   field.SetText(folder);
@@ -178,11 +187,11 @@ void PickFolder(forms::Runtime& rt, std::string& lastFolder, forms::TextField& f
 }  // namespace
 
 void FrmMain::cmdInputFolder_Click() {
-  PickFolder(rt_, lastFolder, *txtInputFolder, "Select Input Folder", true, lister_.Separator());
+  PickInto(rt_, lastFolder, *txtInputFolder, "Select Input Folder", true, lister_.Separator());
 }
 
 void FrmMain::cmdTargetFolder_Click() {
-  PickFolder(rt_, lastFolder, *txtTargetFolder, "Select Target Folder", false, lister_.Separator());
+  PickInto(rt_, lastFolder, *txtTargetFolder, "Select Target Folder", false, lister_.Separator());
 }
 
 void FrmMain::cmdReset_Click() {

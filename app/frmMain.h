@@ -37,6 +37,14 @@ inline constexpr forms::Color kLinkBlue = 0xFF0000;
 // The product page that the link label opens.
 const char* ProductUrl();
 
+// The picker behind the "..." buttons: it opens at `folder` less one final
+// `sep`, titled `prompt` or, when that is empty, "Please, Select a folder.".
+// The confirmed folder's path, or "" on cancel.
+std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep);
+
+// Removes leading and trailing spaces (U+0020 only).
+std::string Trim(const std::string& s);
+
 class FrmMain {
  public:
   FrmMain(forms::Runtime& runtime, fsys::Lister& lister = fsys::SystemLister(),

@@ -6,16 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace fsys {
-class Picker;
-}
-
 namespace forms {
-
-class IconApi;
 
 // All strings are in the system's narrow encoding: the ANSI code page on
 // Windows, UTF-8 on Linux.
@@ -159,6 +154,10 @@ class Form {
   virtual void Show() = 0;
   // True once the user has closed the window.
   virtual bool Closed() const = 0;
+  // Gives the window, and with `alsoOwner` its topmost owner, the large and
+  // the small icon of the icon group `group`; a group that cannot be loaded
+  // leaves them without.
+  virtual void SetIcons(const std::string& group, bool alsoOwner) = 0;
   // The native window: HWND on Windows, QWidget* with Qt, a stand-in headless.
   virtual void* NativeHandle() const = 0;
 };
@@ -181,10 +180,11 @@ class Runtime {
   virtual void ShellOpen(const std::string& target) = 0;
   // Runs the event loop until the form is closed; returns the exit code.
   virtual int Run(Form& form) = 0;
-  // The folder picker of the "..." buttons; null where there is none.
-  virtual fsys::Picker* FolderPicker() { return nullptr; }
-  // The calls that set window icons; null where there are none.
-  virtual IconApi* WindowIcons() { return nullptr; }
+  // The folder picker, titled `title`, opened with `startFolder` selected.
+  // It has no owner, so the window stays usable while it is open. The
+  // folder that the user confirmed, or nothing on cancel or for an item
+  // without a file-system path.
+  virtual std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) = 0;
 };
 
 }  // namespace forms

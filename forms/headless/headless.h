@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,13 @@ class HeadlessRuntime final : public Runtime {
   std::string ProgramFolder() override { return programFolder; }
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
-  fsys::Picker* FolderPicker() override { return picker; }
-  IconApi* WindowIcons() override { return icons; }
+  std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override {
+    if (!pickFolder) return std::nullopt;
+    return pickFolder(title, startFolder);
+  }
 
-  // Set by a test that wants a folder picker or window icons.
-  fsys::Picker* picker = nullptr;
-  IconApi* icons = nullptr;
+  // Answers the folder picker; without it every pick is cancelled.
+  std::function<std::optional<std::string>(const std::string& title, const std::string& startFolder)> pickFolder;
 
   // Answers for YES/NO/CANCEL prompts, taken in order; Cancel when none is
   // left. OK boxes always answer OK.
@@ -51,6 +53,8 @@ class HeadlessRuntime final : public Runtime {
   std::function<void(const std::string&)> onOpen;
   // Called whenever a label's caption is set: label name, caption.
   std::function<void(const std::string&, const std::string&)> onCaption;
+  // Called when the form is given its icons: group, also-owner flag.
+  std::function<void(const std::string&, bool)> onIcons;
 
   std::vector<Message> messages;
   std::vector<std::string> opened;
@@ -161,6 +165,9 @@ class HeadlessForm final : public Form {
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override { shown = true; }
   bool Closed() const override { return closed; }
+  void SetIcons(const std::string& group, bool alsoOwner) override {
+    if (rt_.onIcons) rt_.onIcons(group, alsoOwner);
+  }
   // A stand-in handle, unique per form.
   void* NativeHandle() const override { return const_cast<HeadlessForm*>(this); }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "forms/file_list_control.h"
+#include "forms/qt/qt_shell.h"
 
 namespace forms::qt {
 
@@ -324,6 +325,9 @@ FileList* QtForm::AddFileList(const FileListArgs&) {
   lists_.push_back(std::make_unique<ArticleFileList>(host_.lister()));
   return lists_.back().get();
 }
+
+// Windows have no owners here: the window is its own topmost owner.
+void QtForm::SetIcons(const std::string& group, bool) { window_->setWindowIcon(GroupIcon(group)); }
 
 void QtForm::Show() {
   std::stable_sort(tabStops_.begin(), tabStops_.end(),

@@ -50,6 +50,7 @@ class QtForm final : public Form {
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override;
   bool Closed() const override { return closed_; }
+  void SetIcons(const std::string& group, bool alsoOwner) override;
   void* NativeHandle() const override { return window_; }
 
   QWidget* window() const { return window_; }

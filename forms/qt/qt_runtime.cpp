@@ -148,14 +148,13 @@ class QtRuntime final : public Runtime, public Host {
 
   fsys::Lister& lister() override { return options_.lister ? *options_.lister : fsys::SystemLister(); }
 
-  fsys::Picker* FolderPicker() override { return &picker_; }
-  IconApi* WindowIcons() override { return &icons_; }
+  std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override {
+    return PickFolderWithDialog(title, startFolder);
+  }
 
  private:
   QtOptions options_;
   std::unique_ptr<QApplication> app_;
-  QtPicker picker_;
-  QtIcons icons_;
   QPointer<QWidget> window_;
   static constexpr std::chrono::milliseconds kPumpInterval{4};
   int sinceCheck_ = 64;  // the first pump of a run dispatches

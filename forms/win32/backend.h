@@ -2,10 +2,7 @@
 // its controls.
 #pragma once
 
-// Before windows.h, whose RtlMoveMemory macro would rewrite a member name.
-#include "forms/icons.h"
-#include "fsys/picker.h"
-// Then windows.h, so that its MessageBox macro is gone before forms.h.
+// First windows.h, so that its MessageBox macro is gone before forms.h.
 #include "forms/win32/win32.h"
 
 #include <map>
@@ -60,8 +57,7 @@ class Win32Runtime final : public Runtime {
   std::string ProgramFolder() override;
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
-  fsys::Picker* FolderPicker() override;
-  IconApi* WindowIcons() override;
+  std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override;
 
   HINSTANCE instance() const { return instance_; }
   int dpiX() const { return dpiX_; }
@@ -82,9 +78,9 @@ class Win32Runtime final : public Runtime {
   int dpiX_ = 96, dpiY_ = 96;
   Win32Form* form_ = nullptr;
   bool running_ = false;
-  // Made on first use.
-  std::unique_ptr<IconApi> icons_;
-  std::unique_ptr<fsys::Picker> picker_;
+  // COM, which the shell's picker wants, is set up on its first use.
+  bool comTried_ = false;
+  bool com_ = false;
 };
 
 class Win32Form final : public Form {
@@ -100,6 +96,7 @@ class Win32Form final : public Form {
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override;
   bool Closed() const override { return closed_; }
+  void SetIcons(const std::string& group, bool alsoOwner) override;
   void* NativeHandle() const override { return hwnd_; }
 
   HWND hwnd() const { return hwnd_; }

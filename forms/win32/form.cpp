@@ -3,6 +3,7 @@
 // WM_COMMAND, WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the
 // focus, and a close that waits for the running handler.
 #include "forms/win32/backend.h"
+#include "forms/win32/shell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,10 @@ void Win32Form::Show() {
   UpdateWindow(hwnd_);
   focus_ = nullptr;
   RestoreFocus();
+}
+
+void Win32Form::SetIcons(const std::string& group, bool alsoOwner) {
+  SetWindowIcons(hwnd_, group, alsoOwner, rt_.instance(), SystemShellApi());
 }
 
 void Win32Form::RunHandler(const std::function<void()>& handler) {

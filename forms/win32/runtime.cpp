@@ -4,12 +4,14 @@
 #include "forms/win32/backend.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <string>
 
 #include "forms/platform.h"
+#include "forms/win32/shell.h"
 
 namespace forms::win32 {
 
@@ -19,6 +21,10 @@ Win32Runtime::Win32Runtime(Hooks hooks) : hooks_(std::move(hooks)), instance_(Ge
     dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(nullptr, dc);
   }
+}
+
+Win32Runtime::~Win32Runtime() {
+  if (com_) CoUninitialize();
 }
 
 std::unique_ptr<Form> Win32Runtime::CreateForm(const FormArgs& args) {
@@ -101,6 +107,15 @@ void Win32Runtime::ShellOpen(const std::string& target) {
     return;
   }
   ShellExecuteA(GetDesktopWindow(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::optional<std::string> Win32Runtime::PickFolder(const std::string& title, const std::string& startFolder) {
+  // The shell's picker wants COM in this (apartment) thread.
+  if (!comTried_) {
+    comTried_ = true;
+    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  }
+  return ShowFolderPicker(title, startFolder, SystemShellApi());
 }
 
 int Win32Runtime::Run(Form& form) {
