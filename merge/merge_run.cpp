@@ -32,6 +32,11 @@ std::string ProgressCaption(long long index1, long long count) {
 
 namespace {
 
+// In this order: the two "..." buttons, Reset, Process.
+void SetEnabled(RunButtons& b, bool on) {
+  for (forms::Button* button : {&b.inputFolder, &b.targetFolder, &b.reset, &b.process}) button->SetEnabled(on);
+}
+
 class Run {
  public:
   Run(RunWindow& w, RunSystem& sys) : w_(w), sys_(sys), sep_(sys.lister.Separator()) {}
@@ -113,10 +118,7 @@ class Run {
 
   void Message(const std::string& text) { w_.runtime.MessageBox(text, forms::MsgStyle::Ok, kAppTitle); }
 
-  void SetButtons(bool on) {
-    for (forms::Button* b : w_.buttons)
-      if (b) b->SetEnabled(on);
-  }
+  void SetButtons(bool on) { SetEnabled(w_.buttons, on); }
 
   // The master must never be merged into itself when it lies among the
   // articles and is appended to.
@@ -220,8 +222,7 @@ RunOutcome RunMerge(RunWindow& w, RunSystem& sys) {
     return run.Go();
   } catch (const std::exception& e) {
     // Whatever gave out, the window is usable again and says why.
-    for (forms::Button* b : w.buttons)
-      if (b) b->SetEnabled(true);
+    SetEnabled(w.buttons, true);
     w.wait.SetCaption("");
     const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
     w.runtime.MessageBox(std::string("The run stopped: ") + (memory ? "not enough memory" : e.what()),

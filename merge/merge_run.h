@@ -15,6 +15,14 @@ inline constexpr char kAppTitle[] = "Quillmoss";
 inline constexpr char kDefaultMaster[] = "Master.txt";
 inline constexpr char kDefaultSeparator[] = "%BREAK%";
 
+// The buttons that a run switches off while it lasts, and on again.
+struct RunButtons {
+  forms::Button& inputFolder;
+  forms::Button& targetFolder;
+  forms::Button& reset;
+  forms::Button& process;
+};
+
 // What the run needs of the window. Fields are read again at every use.
 struct RunWindow {
   forms::TextField& inputFolder;
@@ -24,8 +32,7 @@ struct RunWindow {
   forms::CheckBox& openMaster;
   forms::Label& wait;
   forms::FileList& files;
-  // cmdInputFolder, cmdTargetFolder, cmdReset, cmdProcess, in this order.
-  forms::Button* buttons[4];
+  RunButtons buttons;
   forms::Runtime& runtime;
   // True once the window has been closed: the run stops after the block
   // it is working on.
