@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "forms/texts.h"
+
 #ifndef QM_PRODUCT_URL
 #define QM_PRODUCT_URL "https://example.com/"
 #endif
@@ -23,31 +25,33 @@ const std::vector<ControlRow>& ControlTable() {
   using F = FrmMain;
   using forms::Align;
   static const std::vector<ControlRow> table = {
-      {"Label1", {240, 150, 2445, 255}, 0, "Input Folder :", kTahomaBold, AsLabel{}},
+      {"Label1", {240, 150, 2445, 255}, 0, texts::kInputFolderLabel, kTahomaBold, AsLabel{}},
       {"Picture1", {60, 360, 405, 345}, 10, "pic_input", kDefault, AsPicture{}},
       {"txtInputFolder", {480, 360, 3225, 345}, 4, "", kTahoma, AsTextField{&F::txtInputFolder}},
-      {"cmdInputFolder", {3750, 390, 375, 315}, 5, "...", kDefault,
+      {"cmdInputFolder", {3750, 390, 375, 315}, 5, texts::kBrowseButton, kDefault,
        AsButton{&F::cmdInputFolder, &F::cmdInputFolder_Click}},
-      {"Label2", {240, 840, 1995, 255}, 1, "Target Folder :", kTahomaBold, AsLabel{}},
+      {"Label2", {240, 840, 1995, 255}, 1, texts::kTargetFolderLabel, kTahomaBold, AsLabel{}},
       {"Picture2", {60, 1050, 405, 345}, 11, "pic_target", kDefault, AsPicture{}},
       {"txtTargetFolder", {480, 1050, 3225, 345}, 6, "", kTahoma, AsTextField{&F::txtTargetFolder}},
-      {"cmdTargetFolder", {3750, 1080, 375, 315}, 9, "...", kDefault,
+      {"cmdTargetFolder", {3750, 1080, 375, 315}, 9, texts::kBrowseButton, kDefault,
        AsButton{&F::cmdTargetFolder, &F::cmdTargetFolder_Click}},
-      {"Label3", {240, 1530, 1995, 255}, 2, "Master Filename :", kTahomaBold, AsLabel{}},
+      {"Label3", {240, 1530, 1995, 255}, 2, texts::kMasterFilenameLabel, kTahomaBold, AsLabel{}},
       {"Picture3", {60, 1740, 405, 345}, 12, "pic_master", kDefault, AsPicture{}},
-      {"txtMasterFilename", {480, 1740, 3225, 345}, 7, merge::kDefaultMaster, kTahoma,
+      {"txtMasterFilename", {480, 1740, 3225, 345}, 7, texts::kDefaultMaster, kTahoma,
        AsTextField{&F::txtMasterFilename, &F::txtMasterFilename_Change}},
-      {"Label4", {240, 2220, 1995, 255}, 3, "Article Seperator :", kTahomaBold, AsLabel{}},
+      {"Label4", {240, 2220, 1995, 255}, 3, texts::kArticleSeparatorLabel, kTahomaBold, AsLabel{}},
       {"Picture4", {60, 2430, 405, 345}, 13, "pic_separator", kDefault, AsPicture{}},
-      {"txtArticleSeparator", {480, 2430, 3225, 345}, 8, merge::kDefaultSeparator, kTahoma,
+      {"txtArticleSeparator", {480, 2430, 3225, 345}, 8, texts::kDefaultSeparator, kTahoma,
        AsTextField{&F::txtArticleSeparator, &F::txtArticleSeparator_Change}},
-      {"chkOpenMaster", {240, 2880, 3405, 255}, 19, " Open Master file after processing ", kTahomaBold,
+      {"chkOpenMaster", {240, 2880, 3405, 255}, 19, texts::kOpenMasterCheck, kTahomaBold,
        AsCheckBox{&F::chkOpenMaster}},
       {"lblWait", {30, 3180, 4185, 225}, 17, "", kTahomaBold, AsLabel{&F::lblWait}, Align::Center,
        forms::kColor3dLight},
-      {"cmdProcess", {150, 3450, 1755, 375}, 14, "Process", kTahoma, AsButton{&F::cmdProcess, &F::cmdProcess_Click}},
-      {"cmdReset", {2340, 3450, 1755, 375}, 15, "Reset", kTahoma, AsButton{&F::cmdReset, &F::cmdReset_Click}},
-      {"Label5", {0, 3870, 4275, 435}, 18, "Vellumark", kLinkFont, AsLabel{&F::Label5, &F::Label5_Click},
+      {"cmdProcess", {150, 3450, 1755, 375}, 14, texts::kProcessButton, kTahoma,
+       AsButton{&F::cmdProcess, &F::cmdProcess_Click}},
+      {"cmdReset", {2340, 3450, 1755, 375}, 15, texts::kResetButton, kTahoma,
+       AsButton{&F::cmdReset, &F::cmdReset_Click}},
+      {"Label5", {0, 3870, 4275, 435}, 18, texts::kLink, kLinkFont, AsLabel{&F::Label5, &F::Label5_Click},
        Align::Center, forms::kColorBtnFace, true},
       {"File1", {4200, 1470, 3465, 480}, 16, "*.txt", kDefault, AsFileList{&F::File1}},
   };
@@ -89,7 +93,7 @@ void Keep(FrmMain& frm, Control* FrmMain::*member, Control* control, const char*
 
 void FrmMain::Initialize() {
   rt_.InitCommonControls();
-  form_ = rt_.CreateForm({merge::kAppTitle, kClientWidth, kClientHeight});
+  form_ = rt_.CreateForm({texts::kTitle, kClientWidth, kClientHeight});
 
   for (const ControlRow& row : ControlTable()) {
     std::visit(Overloaded{
@@ -178,7 +182,7 @@ std::string Trim(const std::string& s) {
 std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep) {
   std::string start = folder;
   if (!start.empty() && start.back() == sep) start.pop_back();
-  const std::string title = prompt.empty() ? "Please, Select a folder." : prompt;
+  const std::string title = prompt.empty() ? texts::kPickFolder : prompt;
   return rt.PickFolder(title, start).value_or(std::string());
 }
 
@@ -200,29 +204,29 @@ void PickInto(forms::Runtime& rt, std::string& lastFolder, forms::TextField& fie
 }  // namespace
 
 void FrmMain::cmdInputFolder_Click() {
-  PickInto(rt_, lastFolder, *txtInputFolder, "Select Input Folder", true, lister_.Separator());
+  PickInto(rt_, lastFolder, *txtInputFolder, texts::kPickInputFolder, true, lister_.Separator());
 }
 
 void FrmMain::cmdTargetFolder_Click() {
-  PickInto(rt_, lastFolder, *txtTargetFolder, "Select Target Folder", false, lister_.Separator());
+  PickInto(rt_, lastFolder, *txtTargetFolder, texts::kPickTargetFolder, false, lister_.Separator());
 }
 
 void FrmMain::cmdReset_Click() {
   txtInputFolder->SetText("");
   txtTargetFolder->SetText("");
-  txtMasterFilename->SetText(merge::kDefaultMaster);
-  txtArticleSeparator->SetText(merge::kDefaultSeparator);
+  txtMasterFilename->SetText(texts::kDefaultMaster);
+  txtArticleSeparator->SetText(texts::kDefaultSeparator);
   chkOpenMaster->SetValue(0);
 }
 
 void FrmMain::Label5_Click() { rt_.ShellOpen(ProductUrl()); }
 
 void FrmMain::txtMasterFilename_Change() {
-  if (txtMasterFilename->Text().empty()) txtMasterFilename->SetText(merge::kDefaultMaster);
+  if (txtMasterFilename->Text().empty()) txtMasterFilename->SetText(texts::kDefaultMaster);
 }
 
 void FrmMain::txtArticleSeparator_Change() {
-  if (txtArticleSeparator->Text().empty()) txtArticleSeparator->SetText(merge::kDefaultSeparator);
+  if (txtArticleSeparator->Text().empty()) txtArticleSeparator->SetText(texts::kDefaultSeparator);
 }
 
 }  // namespace app

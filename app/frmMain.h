@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,7 +29,8 @@ using Handler = std::function<void(FrmMain&)>;
 // kind, so a row cannot bind a control of another kind.
 template <class Control>
 struct Bind {
-  Control* FrmMain::*member = nullptr;
+  Bind(Control* FrmMain::*m = nullptr, Handler h = {}) : member(m), handler(std::move(h)) {}
+  Control* FrmMain::*member;
   Handler handler;
 };
 using AsLabel = Bind<forms::Label>;
@@ -68,13 +70,13 @@ const std::vector<ControlRow>& ControlTable();
 
 inline constexpr int kClientWidth = 4215;   // twips
 inline constexpr int kClientHeight = 4305;  // twips
-inline constexpr forms::Color kLinkBlue = 0xFF0000;
+inline constexpr forms::Color kLinkBlue = forms::Rgb(0, 0, 255);
 
 // The product page that the link label opens.
 const char* ProductUrl();
 
 // The picker behind the "..." buttons: it opens at `folder` less one final
-// `sep`, titled `prompt` or, when that is empty, "Please, Select a folder.".
+// `sep`, titled `prompt` or, when that is empty, texts::kPickFolder.
 // The confirmed folder's path, or "" on cancel.
 std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep);
 

@@ -28,17 +28,24 @@ struct Font {
   bool underline = false;
 };
 
-// 0x00BBGGRR, or 0x80000000 + index for a system colour.
-using Color = uint32_t;
-constexpr Color SysColor(int index) { return 0x80000000u | static_cast<uint32_t>(index); }
-constexpr Color kColorBtnText = SysColor(18);
-constexpr Color kColor3dLight = SysColor(22);
-constexpr Color kColorBtnFace = SysColor(15);
+// One of the desktop's own colours, which follow its theme.
+enum class SystemColor : uint8_t { None, ButtonFace, ButtonText, Light3d };
+
+// A colour: red, green and blue, or a colour of the desktop's.
+struct Color {
+  SystemColor system = SystemColor::None;
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Color&) const = default;
+};
+constexpr Color Rgb(uint8_t red, uint8_t green, uint8_t blue) { return {SystemColor::None, red, green, blue}; }
+inline constexpr Color kColorBtnText{SystemColor::ButtonText};
+inline constexpr Color kColor3dLight{SystemColor::Light3d};
+inline constexpr Color kColorBtnFace{SystemColor::ButtonFace};
 
 enum class Align { Left, Center };
 
-enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
-enum class MsgStyle { Ok = 0, YesNoCancel = 3 };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class MsgStyle { Ok, YesNoCancel };
 
 const char* AnswerName(Answer a);
 

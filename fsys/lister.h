@@ -39,6 +39,13 @@ class Lister {
   virtual std::string FoldCase(const std::string& s) const = 0;
 };
 
+// ASCII letters in lower case; every other byte stays as it is.
+inline char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline std::string FoldAscii(std::string s) {
+  for (char& c : s) c = FoldAscii(c);
+  return s;
+}
+
 // Ends a listing however the walk over it is left.
 class ListingGuard {
  public:

@@ -11,10 +11,6 @@
 
 namespace merge {
 
-inline constexpr char kAppTitle[] = "Quillmoss";
-inline constexpr char kDefaultMaster[] = "Master.txt";
-inline constexpr char kDefaultSeparator[] = "%BREAK%";
-
 // The buttons that a run switches off while it lasts, and on again.
 struct RunButtons {
   forms::Button& inputFolder;
@@ -55,9 +51,6 @@ enum class RunOutcome {
 
 // folder + name, with the separator supplied when the folder text lacks it.
 std::string JoinPath(const std::string& folder, const std::string& name, char sep);
-
-std::string OverwritePrompt(const std::string& masterPath);
-std::string ProgressCaption(long long index1, long long count);
 
 RunOutcome RunMerge(RunWindow& w, RunSystem& sys);
 

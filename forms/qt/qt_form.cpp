@@ -50,30 +50,24 @@ QFont WindowDefaultFont() { return MakeFont({"Tahoma", 8.25, false, false}); }
 
 namespace {
 
-// 0x00BBGGRR, or a system colour, as the palette role that stands for it.
+// A desktop colour as the palette role that stands for it.
 bool SystemRole(Color c, QPalette::ColorRole& role) {
-  if (!(c & 0x80000000u)) return false;
-  switch (c & 0xFFu) {
-    case 5: role = QPalette::Base; break;          // COLOR_WINDOW
-    case 8: role = QPalette::Text; break;          // COLOR_WINDOWTEXT
-    case 15: role = QPalette::Window; break;       // COLOR_BTNFACE
-    case 16: role = QPalette::Mid; break;          // COLOR_BTNSHADOW
-    case 18: role = QPalette::WindowText; break;   // COLOR_BTNTEXT
-    case 20: role = QPalette::Light; break;        // COLOR_BTNHIGHLIGHT
-    case 21: role = QPalette::Shadow; break;       // COLOR_3DDKSHADOW
-    case 22: role = QPalette::Midlight; break;     // COLOR_3DLIGHT
-    default: role = QPalette::Window; break;
+  switch (c.system) {
+    case SystemColor::None: return false;
+    case SystemColor::ButtonFace: role = QPalette::Window; break;
+    case SystemColor::ButtonText: role = QPalette::WindowText; break;
+    case SystemColor::Light3d: role = QPalette::Midlight; break;
   }
   return true;
 }
 
-QColor RgbColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor RgbColor(Color c) { return QColor(c.red, c.green, c.blue); }
 
 // Text and background from the control's colours. A fresh palette sets only
 // the RGB roles, so system colours keep following the desktop's palette.
 void ApplyColors(QWidget* w, Color fore, Color back) {
   QPalette p;
-  QPalette::ColorRole role;
+  QPalette::ColorRole role = QPalette::Window;
   if (SystemRole(fore, role)) {
     w->setForegroundRole(role);
   } else {

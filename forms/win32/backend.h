@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "forms/toolkit.h"
 
 namespace forms::win32 {
 
@@ -71,10 +72,7 @@ class Win32Runtime final : public Runtime {
  private:
   Hooks hooks_;
   HINSTANCE instance_;
-  // The pump's throttle: calls since the clock was last read, and when
-  // events were last dispatched (performance counter).
-  int sinceCheck_ = 64;
-  LONGLONG lastDispatch_ = 0;
+  PumpThrottle throttle_;
   int dpiX_ = 96, dpiY_ = 96;
   Win32Form* form_ = nullptr;
   bool running_ = false;
@@ -126,9 +124,9 @@ class Win32Form final : public Form {
   void DestroyIfClosed();
 
   Win32Runtime& rt_;
+  HandlerGuard guard_;
   HWND hwnd_ = nullptr;
   bool closed_ = false;
-  int busy_ = 0;  // handlers running
   HWND focus_ = nullptr;
   int nextId_ = 1000;
   std::vector<std::unique_ptr<NativeControl>> controls_;

@@ -7,7 +7,6 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <string>
 
 #include "forms/platform.h"
@@ -66,24 +65,17 @@ void HandlePending(HWND form) {
   }
 }
 
-// A run pumps twice per line, millions of times on a large article, so a
-// pump dispatches only when input waits or a few milliseconds have passed
-// since the last one that did; both are looked at every 64th call.
+namespace {
+
+bool InputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
+
+}  // namespace
+
 void Win32Runtime::Pump() {
   if (hooks_.pump) hooks_.pump();
-  if (++sinceCheck_ < 64) return;
-  sinceCheck_ = 0;
-  static const LONGLONG perMs = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return std::max<LONGLONG>(f.QuadPart / 1000, 1);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  if (now.QuadPart - lastDispatch_ < 4 * perMs && HIWORD(GetQueueStatus(QS_INPUT)) == 0) return;
+  if (!throttle_.Due(InputWaiting)) return;
   HandlePending(form_ ? form_->hwnd() : nullptr);
-  QueryPerformanceCounter(&now);
-  lastDispatch_ = now.QuadPart;
+  throttle_.Dispatched();
 }
 
 std::string Win32Runtime::ProgramFolder() {
