@@ -4,10 +4,6 @@
 
 #include "forms/texts.h"
 
-#ifndef QM_PRODUCT_URL
-#define QM_PRODUCT_URL "https://example.com/"
-#endif
-
 namespace app {
 
 namespace {

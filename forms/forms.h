@@ -1,6 +1,7 @@
 // Run-time services of the window: controls made from creation-argument
-// structs, message boxes, the event pump and the shell. One backend per
-// platform (qt, win32) plus a headless one for tests and tools.
+// structs, the window's icons, message boxes, the event pump, the folder
+// picker and the shell. One backend per platform (qt, win32) plus a
+// headless one for tests and tools.
 #pragma once
 
 #include <cstdint>
@@ -88,9 +89,9 @@ struct PictureBoxArgs : ControlArgs {
   std::string image;
 };
 
+// Never shown.
 struct FileListArgs : ControlArgs {
   std::string pattern;  // "*.txt"
-  bool visible = false;
 };
 
 struct FormArgs {

@@ -1,3 +1,4 @@
+// The handler guard that both windowed backends run their handlers through.
 #include "forms/toolkit.h"
 
 #include <exception>

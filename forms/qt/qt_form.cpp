@@ -1,6 +1,11 @@
-// Qt Widgets backend: the window and its controls (forms::Form, TextField,
-// Button, CheckBox, Label, PictureBox) on Qt widgets, placed in twips
-// converted at the screen's logical DPI, with no layout.
+// Qt Widgets backend: the window and its controls.
+// Implements: forms::Form and the control interfaces on a QWidget window
+// with QLineEdit, QPushButton, QCheckBox, QLabel (colours from the palette,
+// hand cursor, clicks) and painted picture boxes, placed in twips at the
+// screen's logical DPI with no layout; the tab order; centring; the window
+// icons; Tahoma or its stand-ins.
+// Leaves out: owner windows (there are none, so the icons go to the window
+// alone) and a window for the hidden file list.
 #include "forms/qt/qt_form.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
-// Qt Widgets backend: forms::Form and the control interfaces on a QWidget
-// window with QLineEdit, QPushButton, QCheckBox, QLabel and painted
-// picture boxes.
+// Qt Widgets backend: the form, and what it needs of the runtime.
+// Implements: the QtForm class (see qt_form.cpp), the UTF-8 crossing of
+// strings into Qt and the fonts of the table. Leaves out: the runtime
+// (qt_runtime.cpp).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,10 @@
-// Qt Widgets backend: forms::Runtime (the application, message boxes, the
-// event pump, the program's folder, shell open through QDesktopServices,
-// the event loop) and forms::CreatePlatformRuntime for the Linux program.
+// Qt Widgets backend: the runtime of the Linux program.
+// Implements: forms::Runtime (the QApplication, QMessageBox without icon,
+// the throttled pump, the program's folder, shell open through
+// QDesktopServices, the event loop that ends after the running handler,
+// the folder picker) and forms::CreatePlatformRuntime.
+// Leaves out: common controls, as Qt's widgets take the desktop's style
+// themselves.
 #include "forms/qt/qt_runtime.h"
 
 #include <QAbstractButton>
@@ -16,10 +20,6 @@
 #include "forms/qt/qt_form.h"
 #include "forms/qt/qt_shell.h"
 #include "forms/toolkit.h"
-
-#ifndef QM_APP_ID
-#define QM_APP_ID "quillmoss"
-#endif
 
 namespace forms::qt {
 

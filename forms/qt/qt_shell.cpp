@@ -1,3 +1,8 @@
+// Qt Widgets backend: the folder picker and the icon groups.
+// Implements: a parentless QFileDialog for folders, opened at the start
+// folder in a loop of its own, and the icons of a group at the style's
+// large and small sizes, one QIcon per group. Leaves out: items without a
+// local path and paths that do not fit 4096 bytes, which give nothing.
 #include "forms/qt/qt_shell.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
-// Qt Widgets backend: the folder picker on QFileDialog and the window
-// icons from the embedded artwork.
+// Qt Widgets backend: the folder picker and the icon groups.
+// Implements: the picker on QFileDialog, and icon groups as QIcons made
+// from the embedded artwork. Leaves out: the shell's record, block and
+// callback, which have no Qt counterpart.
 #pragma once
 
 #include <optional>

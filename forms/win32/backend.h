@@ -1,5 +1,7 @@
-// Internal classes of the Win32 backend: the runtime, the form window and
-// its controls.
+// Win32 backend: its internal classes.
+// Implements: the declarations of the runtime, the form window and what
+// every control window shares. Leaves out: the calls under the picker and
+// the icons (shell.h) and what callers and tests see (win32.h).
 #pragma once
 
 // First windows.h, so that its MessageBox macro is gone before forms.h.

@@ -1,7 +1,10 @@
-// Win32 controls of the form: EDIT text fields whose EN_CHANGE runs the
-// Change handler, push buttons, the check box, STATIC labels coloured
-// through WM_CTLCOLORSTATIC with an optional hand cursor, and a small
-// window class of our own for the 24x24 pictures with alpha.
+// Win32 backend: the controls of the form.
+// Implements: EDIT text fields whose EN_CHANGE runs the Change handler,
+// push buttons, the check box, STATIC labels coloured through
+// WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
+// our own for the 24x24 pictures with alpha.
+// Leaves out: a window for the hidden file list, which holds the names the
+// core's lister gives.
 #include "forms/win32/backend.h"
 
 #include <functional>

@@ -1,7 +1,10 @@
-// The Win32 form: the top-level window with its sizable frame, control
-// placement in twips at the screen's DPI, the fonts, the routing of
-// WM_COMMAND, WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the
-// focus, and a close that waits for the running handler.
+// Win32 backend: the form window.
+// Implements: the top-level window with its sizable frame, control places
+// in twips at the screen's DPI, the fonts, the routing of WM_COMMAND,
+// WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
+// order, the window icons, and a close that waits for the running handler.
+// Leaves out: a dialog template and a default button (Enter and Escape
+// reach no handler).
 #include "forms/win32/backend.h"
 #include "forms/win32/shell.h"
 

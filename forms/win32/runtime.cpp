@@ -1,6 +1,9 @@
-// The Win32 runtime: common controls, MessageBoxA, the PeekMessageA event
-// pump, the GetMessageA loop, the program folder from the module's file
-// name, ShellExecuteA, and forms::CreatePlatformRuntime for this backend.
+// Win32 backend: the runtime.
+// Implements: InitCommonControls, MessageBoxA with MB_OK or MB_YESNOCANCEL
+// and no icon, the throttled PeekMessageA pump, the GetMessageA loop, the
+// program folder from the module's file name, ShellExecuteA, COM for the
+// folder picker, and forms::CreatePlatformRuntime.
+// Leaves out: DPI awareness (Windows scales the window) and threads.
 #include "forms/win32/backend.h"
 
 #include <commctrl.h>

@@ -1,8 +1,11 @@
-// Implements: the folder picker (SHBrowseForFolderA with its record, the
-// start-folder block and the callback that selects it) and the window
-// icons (the owner-chain walk, GetSystemMetrics sizes, LoadImageA with
-// LR_SHARED, WM_SETICON big and small). Leaves out: COM set-up, which the
-// runtime does before the first picker.
+// Win32 backend: the folder picker and the window icons.
+// Implements: the picker (the BROWSEINFOA record field by field, the
+// start-folder block from LocalAlloc, the callback that selects it on
+// BFFM_INITIALIZED, the frees on every path) and the icons (the walk up the
+// owner chain, GetSystemMetrics sizes, LoadImageA with LR_SHARED,
+// WM_SETICON big and then small, topmost owner first).
+// Leaves out: COM set-up, which the runtime does before the first picker,
+// and checks of results that the program does not examine.
 #include "forms/win32/shell.h"
 
 #include <cstring>

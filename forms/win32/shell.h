@@ -1,6 +1,8 @@
-// The Win32 call sequences behind the folder picker and the window icons,
-// over one small interface of the calls they make, so that tests can
-// record them.
+// Win32 backend: the call sequences behind the folder picker and the
+// window icons, over one small interface of the calls they make, so that
+// tests can record them.
+// Implements: the interface, the system's own calls and the two sequences.
+// Leaves out: COM, which the runtime sets up.
 #pragma once
 
 #include "forms/win32/win32.h"
