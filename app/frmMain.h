@@ -2,8 +2,12 @@
 // against the forms services.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "forms/forms.h"
@@ -13,37 +17,81 @@
 
 namespace app {
 
+class FrmMain;
+
 enum class Kind { Label, PictureBox, TextField, Button, CheckBox, FileList };
 
-// One row of the control table; places and sizes in twips.
-struct ControlSpec {
+// The handler of a control's event.
+using Handler = std::function<void(FrmMain&)>;
+
+// What a row binds: the member of FrmMain that holds the control, if any,
+// and the handler of its event, if any. The member's type is the row's
+// kind, so a row cannot bind a control of another kind.
+template <class Control>
+struct Bind {
+  Bind(Control* FrmMain::*m = nullptr, Handler h = {}) : member(m), handler(std::move(h)) {}
+  Control* FrmMain::*member;
+  Handler handler;
+};
+using AsLabel = Bind<forms::Label>;
+struct AsPicture {};
+using AsTextField = Bind<forms::TextField>;
+using AsButton = Bind<forms::Button>;
+using AsCheckBox = Bind<forms::CheckBox>;
+using AsFileList = Bind<forms::FileList>;
+
+// One row of the control table: the control's name, place and size in
+// twips, tab index, starting text (text, caption or image name), font,
+// what the window binds to it, and a label's alignment, background and
+// cursor.
+struct ControlRow {
   const char* name;
-  Kind kind;
   forms::Rect rect;
   int tabIndex;
-  const char* text;  // text, caption or image name
+  const char* text;
   forms::Font font;
+  std::variant<AsLabel, AsPicture, AsTextField, AsButton, AsCheckBox, AsFileList> binding;
   forms::Align align = forms::Align::Left;
   forms::Color backColor = forms::kColorBtnFace;
   bool handCursor = false;
+
+  Kind kind() const { return static_cast<Kind>(binding.index()); }
 };
 
-const std::vector<ControlSpec>& ControlTable();
+// kind() counts on the order of the binding's alternatives.
+template <Kind k, class T>
+inline constexpr bool kKindIs =
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(k), decltype(ControlRow::binding)>, T>;
+static_assert(kKindIs<Kind::Label, AsLabel> && kKindIs<Kind::PictureBox, AsPicture> &&
+              kKindIs<Kind::TextField, AsTextField> && kKindIs<Kind::Button, AsButton> &&
+              kKindIs<Kind::CheckBox, AsCheckBox> && kKindIs<Kind::FileList, AsFileList>);
+
+const std::vector<ControlRow>& ControlTable();
 
 inline constexpr int kClientWidth = 4215;   // twips
 inline constexpr int kClientHeight = 4305;  // twips
-inline constexpr forms::Color kLinkBlue = 0xFF0000;
+inline constexpr forms::Color kLinkBlue = forms::Rgb(0, 0, 255);
 
 // The product page that the link label opens.
 const char* ProductUrl();
+
+// The picker behind the "..." buttons: it opens at `folder` less one final
+// `sep`, titled `prompt` or, when that is empty, texts::kPickFolder.
+// The confirmed folder's path, or "" on cancel.
+std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep);
+
+// Removes leading and trailing spaces (U+0020 only).
+std::string Trim(const std::string& s);
 
 class FrmMain {
  public:
   FrmMain(forms::Runtime& runtime, fsys::Lister& lister = fsys::SystemLister(),
           fsys::FileSystem& files = fsys::SystemFileSystem());
 
-  // Start-up: Initialize creates the window and its controls, Load gives
-  // the link label its colour, Show centres and shows it.
+  // Start-up: Initialize creates the window and its controls and binds
+  // them (a control member that no row binds fails here), Load gives the
+  // window its icons and the link label its colour, Show centres and shows
+  // it.
   void Initialize();
   void Load();
   void Show();

@@ -1,21 +1,17 @@
 // Run-time services of the window: controls made from creation-argument
-// structs, message boxes, the event pump and the shell. One backend per
-// platform (qt, win32) plus a headless one for tests and tools.
+// structs, the window's icons, message boxes, the event pump, the folder
+// picker and the shell. One backend per platform (qt, win32) plus a
+// headless one for tests and tools.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace fsys {
-class Picker;
-}
-
 namespace forms {
-
-class IconApi;
 
 // All strings are in the system's narrow encoding: the ANSI code page on
 // Windows, UTF-8 on Linux.
@@ -33,17 +29,24 @@ struct Font {
   bool underline = false;
 };
 
-// 0x00BBGGRR, or 0x80000000 + index for a system colour.
-using Color = uint32_t;
-constexpr Color SysColor(int index) { return 0x80000000u | static_cast<uint32_t>(index); }
-constexpr Color kColorBtnText = SysColor(18);
-constexpr Color kColor3dLight = SysColor(22);
-constexpr Color kColorBtnFace = SysColor(15);
+// One of the desktop's own colours, which follow its theme.
+enum class SystemColor : uint8_t { None, ButtonFace, ButtonText, Light3d };
+
+// A colour: red, green and blue, or a colour of the desktop's.
+struct Color {
+  SystemColor system = SystemColor::None;
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Color&) const = default;
+};
+constexpr Color Rgb(uint8_t red, uint8_t green, uint8_t blue) { return {SystemColor::None, red, green, blue}; }
+inline constexpr Color kColorBtnText{SystemColor::ButtonText};
+inline constexpr Color kColor3dLight{SystemColor::Light3d};
+inline constexpr Color kColorBtnFace{SystemColor::ButtonFace};
 
 enum class Align { Left, Center };
 
-enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
-enum class MsgStyle { Ok = 0, YesNoCancel = 3 };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class MsgStyle { Ok, YesNoCancel };
 
 const char* AnswerName(Answer a);
 
@@ -86,9 +89,9 @@ struct PictureBoxArgs : ControlArgs {
   std::string image;
 };
 
+// Never shown.
 struct FileListArgs : ControlArgs {
   std::string pattern;  // "*.txt"
-  bool visible = false;
 };
 
 struct FormArgs {
@@ -159,6 +162,10 @@ class Form {
   virtual void Show() = 0;
   // True once the user has closed the window.
   virtual bool Closed() const = 0;
+  // Gives the window, and with `alsoOwner` its topmost owner, the large and
+  // the small icon of the icon group `group`; a group that cannot be loaded
+  // leaves them without.
+  virtual void SetIcons(const std::string& group, bool alsoOwner) = 0;
   // The native window: HWND on Windows, QWidget* with Qt, a stand-in headless.
   virtual void* NativeHandle() const = 0;
 };
@@ -181,10 +188,11 @@ class Runtime {
   virtual void ShellOpen(const std::string& target) = 0;
   // Runs the event loop until the form is closed; returns the exit code.
   virtual int Run(Form& form) = 0;
-  // The folder picker of the "..." buttons; null where there is none.
-  virtual fsys::Picker* FolderPicker() { return nullptr; }
-  // The calls that set window icons; null where there are none.
-  virtual IconApi* WindowIcons() { return nullptr; }
+  // The folder picker, titled `title`, opened with `startFolder` selected.
+  // It has no owner, so the window stays usable while it is open. The
+  // folder that the user confirmed, or nothing on cancel or for an item
+  // without a file-system path.
+  virtual std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) = 0;
 };
 
 }  // namespace forms

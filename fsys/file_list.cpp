@@ -11,8 +11,7 @@ namespace fsys {
 bool MatchesTxt(const std::string& name) {
   if (name.size() < 4) return false;
   const char* e = name.data() + name.size() - 4;
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  return e[0] == '.' && lower(e[1]) == 't' && lower(e[2]) == 'x' && lower(e[3]) == 't';
+  return e[0] == '.' && FoldAscii(e[1]) == 't' && FoldAscii(e[2]) == 'x' && FoldAscii(e[3]) == 't';
 }
 
 std::vector<std::string> ListArticles(const std::string& folder, Lister& lister) {

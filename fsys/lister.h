@@ -7,7 +7,6 @@
 
 namespace fsys {
 
-constexpr uint32_t kAttrReadOnly = 0x01;
 constexpr uint32_t kAttrHidden = 0x02;
 constexpr uint32_t kAttrSystem = 0x04;
 constexpr uint32_t kAttrDirectory = 0x10;
@@ -38,6 +37,13 @@ class Lister {
   // Lower case as the platform compares names without regard to case.
   virtual std::string FoldCase(const std::string& s) const = 0;
 };
+
+// ASCII letters in lower case; every other byte stays as it is.
+inline char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline std::string FoldAscii(std::string s) {
+  for (char& c : s) c = FoldAscii(c);
+  return s;
+}
 
 // Ends a listing however the walk over it is left.
 class ListingGuard {

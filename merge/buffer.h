@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
-#include <string_view>
 #include <utility>
 
 #include "fsys/memory.h"
@@ -25,7 +24,6 @@ class Buffer {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
-  std::string_view view() const { return {data_, size_}; }
 
   // Room for at least `n` bytes; throws std::bad_alloc.
   void reserve(size_t n) {

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "forms/texts.h"
 #include "fsys/probe.h"
 #include "merge/buffer.h"
 #include "merge/convert.h"
@@ -17,20 +18,12 @@ std::string JoinPath(const std::string& folder, const std::string& name, char se
   return path;
 }
 
-std::string OverwritePrompt(const std::string& masterPath) {
-  return "Master File " + masterPath + " already exists\r\n" +
-         "Do you wish to overwrite the file?\r\n"
-         "\r\n"
-         "1) Click YES to overwrite the Master file.\r\n"
-         "2) Click NO to append to the Master file.\r\n"
-         "3) Click CANCEL to cancel the process.";
-}
-
-std::string ProgressCaption(long long index1, long long count) {
-  return "Please wait processing (" + std::to_string(index1) + "/" + std::to_string(count) + ")...";
-}
-
 namespace {
+
+// In this order: the two "..." buttons, Reset, Process.
+void SetEnabled(RunButtons& b, bool on) {
+  for (forms::Button* button : {&b.inputFolder, &b.targetFolder, &b.reset, &b.process}) button->SetEnabled(on);
+}
 
 class Run {
  public:
@@ -39,11 +32,11 @@ class Run {
   RunOutcome Go() {
     // The folders, input first.
     if (!fsys::PathExists("", w_.inputFolder.Text(), sys_.lister)) {
-      Message("Incorrect Input Folder entered.");
+      Message(texts::kBadInputFolder);
       return RunOutcome::BadInput;
     }
     if (!fsys::PathExists("", w_.targetFolder.Text(), sys_.lister)) {
-      Message("Incorrect Target Folder entered.");
+      Message(texts::kBadTargetFolder);
       return RunOutcome::BadTarget;
     }
 
@@ -51,12 +44,12 @@ class Run {
     bool appending = false;
     if (fsys::PathExists(MasterPath(), "", sys_.lister)) {
       const forms::Answer a =
-          w_.runtime.MessageBox(OverwritePrompt(MasterPath()), forms::MsgStyle::YesNoCancel, kAppTitle);
+          w_.runtime.MessageBox(texts::OverwritePrompt(MasterPath()), forms::MsgStyle::YesNoCancel, texts::kTitle);
       if (a == forms::Answer::Yes) {
         const std::string path = MasterPath();
         const fsys::Status st = sys_.files.Delete(path);
         if (!st) {
-          Message("Could not delete the master file " + path + ": " + st.reason);
+          Message(texts::CannotDelete(path, st.reason));
           return RunOutcome::Failed;
         }
       } else if (a == forms::Answer::No) {
@@ -67,8 +60,8 @@ class Run {
     }
 
     // Empty name and separator fields get their defaults.
-    if (w_.masterFilename.Text().empty()) w_.masterFilename.SetText(kDefaultMaster);
-    if (w_.articleSeparator.Text().empty()) w_.articleSeparator.SetText(kDefaultSeparator);
+    if (w_.masterFilename.Text().empty()) w_.masterFilename.SetText(texts::kDefaultMaster);
+    if (w_.articleSeparator.Text().empty()) w_.articleSeparator.SetText(texts::kDefaultSeparator);
 
     // The articles of this run, listed after any deletion.
     w_.files.SetPath(w_.inputFolder.Text());
@@ -81,7 +74,7 @@ class Run {
     const long long last = static_cast<long long>(w_.files.Count()) - 1;
     RunOutcome outcome = RunOutcome::Completed;
     for (long long i = 0; i <= last; ++i) {
-      w_.wait.SetCaption(ProgressCaption(i + 1, w_.files.Count()));
+      w_.wait.SetCaption(texts::ProgressCaption(i + 1, w_.files.Count()));
       w_.runtime.Pump();
       if (!Article(w_.files.Name(i))) {
         outcome = RunOutcome::Failed;
@@ -111,12 +104,9 @@ class Run {
     return JoinPath(w_.targetFolder.Text(), w_.masterFilename.Text(), sep_);
   }
 
-  void Message(const std::string& text) { w_.runtime.MessageBox(text, forms::MsgStyle::Ok, kAppTitle); }
+  void Message(const std::string& text) { w_.runtime.MessageBox(text, forms::MsgStyle::Ok, texts::kTitle); }
 
-  void SetButtons(bool on) {
-    for (forms::Button* b : w_.buttons)
-      if (b) b->SetEnabled(on);
-  }
+  void SetButtons(bool on) { SetEnabled(w_.buttons, on); }
 
   // The master must never be merged into itself when it lies among the
   // articles and is appended to.
@@ -129,12 +119,12 @@ class Run {
   }
 
   bool ReadFailed(const std::string& path, const std::string& reason) {
-    Message("Could not read the article " + path + ": " + reason);
+    Message(texts::CannotRead(path, reason));
     return false;
   }
 
   bool WriteFailed(const std::string& path, const std::string& reason) {
-    Message("Could not write the master file " + path + ": " + reason);
+    Message(texts::CannotWrite(path, reason));
     return false;
   }
 
@@ -160,7 +150,7 @@ class Run {
       text_.clear();  // nothing of the last block is kept
       text_.resize(room + static_cast<size_t>(length));
     } catch (const std::exception&) {
-      return ReadFailed(path, "not enough memory");
+      return ReadFailed(path, texts::kNoMemoryReason);
     }
     st = f->Read(text_.data() + room, static_cast<size_t>(length), got);
     if (!st) return ReadFailed(path, st.reason);
@@ -168,7 +158,7 @@ class Run {
     try {
       text_.resize(ConvertArticleInPlace(text_, room, got, [this] { w_.runtime.Pump(); }));
     } catch (const std::bad_alloc&) {
-      return ReadFailed(path, "not enough memory");
+      return ReadFailed(path, texts::kNoMemoryReason);
     }
     st = f->Close();
     f.reset();
@@ -178,7 +168,7 @@ class Run {
     try {
       MakeArticleBlockInPlace(text_, w_.articleSeparator.Text());
     } catch (const std::bad_alloc&) {
-      return ReadFailed(path, "not enough memory");
+      return ReadFailed(path, texts::kNoMemoryReason);
     }
     return AppendBlock();
   }
@@ -196,9 +186,7 @@ class Run {
       if (written > 0 && m->Length(length) && length >= static_cast<int64_t>(written))
         m->Truncate(length - static_cast<int64_t>(written));
       m->Close();
-      return WriteFailed(path, st ? "only " + std::to_string(written) + " of " +
-                                        std::to_string(text_.size()) + " bytes were written"
-                                  : st.reason);
+      return WriteFailed(path, st ? texts::ShortWrite(written, text_.size()) : st.reason);
     }
     st = m->Close();
     if (!st) return WriteFailed(path, st.reason);
@@ -220,12 +208,11 @@ RunOutcome RunMerge(RunWindow& w, RunSystem& sys) {
     return run.Go();
   } catch (const std::exception& e) {
     // Whatever gave out, the window is usable again and says why.
-    for (forms::Button* b : w.buttons)
-      if (b) b->SetEnabled(true);
+    SetEnabled(w.buttons, true);
     w.wait.SetCaption("");
     const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-    w.runtime.MessageBox(std::string("The run stopped: ") + (memory ? "not enough memory" : e.what()),
-                         forms::MsgStyle::Ok, kAppTitle);
+    w.runtime.MessageBox(texts::RunStopped(memory ? texts::kNoMemoryReason : e.what()), forms::MsgStyle::Ok,
+                         texts::kTitle);
     return RunOutcome::Failed;
   }
 }

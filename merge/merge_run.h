@@ -11,9 +11,13 @@
 
 namespace merge {
 
-inline constexpr char kAppTitle[] = "Quillmoss";
-inline constexpr char kDefaultMaster[] = "Master.txt";
-inline constexpr char kDefaultSeparator[] = "%BREAK%";
+// The buttons that a run switches off while it lasts, and on again.
+struct RunButtons {
+  forms::Button& inputFolder;
+  forms::Button& targetFolder;
+  forms::Button& reset;
+  forms::Button& process;
+};
 
 // What the run needs of the window. Fields are read again at every use.
 struct RunWindow {
@@ -24,8 +28,7 @@ struct RunWindow {
   forms::CheckBox& openMaster;
   forms::Label& wait;
   forms::FileList& files;
-  // cmdInputFolder, cmdTargetFolder, cmdReset, cmdProcess, in this order.
-  forms::Button* buttons[4];
+  RunButtons buttons;
   forms::Runtime& runtime;
   // True once the window has been closed: the run stops after the block
   // it is working on.
@@ -48,9 +51,6 @@ enum class RunOutcome {
 
 // folder + name, with the separator supplied when the folder text lacks it.
 std::string JoinPath(const std::string& folder, const std::string& name, char sep);
-
-std::string OverwritePrompt(const std::string& masterPath);
-std::string ProgressCaption(long long index1, long long count);
 
 RunOutcome RunMerge(RunWindow& w, RunSystem& sys);
 

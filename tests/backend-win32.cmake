@@ -4,6 +4,12 @@ if(TARGET window_tests_win32 AND TARGET qm_program_res)
   target_link_libraries(window_tests_win32 PRIVATE qm_program_res)
 endif()
 
+# The call sequences of the picker and the icons, against a fake of the
+# calls.
+if(TARGET qm_forms_win32)
+  qm_add_test(win32_shell_tests SOURCES test_shell_win32.cpp LIBS qm_forms_win32)
+endif()
+
 # The native details of the window, against the same driver.
 if(TARGET qm_forms_win32 AND TARGET qm_program_res)
   qm_add_test(win32_window_tests SOURCES test_window_win32.cpp window/driver_win32.cpp

@@ -45,12 +45,7 @@ class FakeLister : public fsys::Lister {
     ++closes;
   }
   char Separator() const override { return sep_; }
-  std::string FoldCase(const std::string& s) const override {
-    std::string out = s;
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-  }
+  std::string FoldCase(const std::string& s) const override { return fsys::FoldAscii(s); }
 
   std::vector<std::string> patterns;
   int open = 0;

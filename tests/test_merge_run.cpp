@@ -320,7 +320,7 @@ TEST(MergeRunButtons, DisabledAndEnabledInOrder) {
   frm.txtInputFolder->SetText(root.Folder());
   frm.txtTargetFolder->SetText(root.Folder());
   merge::RunWindow w{*frm.txtInputFolder, *frm.txtTargetFolder, *frm.txtMasterFilename, *frm.txtArticleSeparator,
-                     *frm.chkOpenMaster,  *frm.lblWait,         *frm.File1,          {&a, &b, &c, &d},
+                     *frm.chkOpenMaster,  *frm.lblWait,         *frm.File1,          {a, b, c, d},
                      rt,                  nullptr};
   merge::RunSystem sys{fsys::SystemLister(), fsys::SystemFileSystem()};
   EXPECT_EQ(merge::RunMerge(w, sys), RunOutcome::Completed);

@@ -54,8 +54,8 @@ TEST_F(Win32Window, FrameIsSizableWithoutMaximizeAndCentred) {
 TEST_F(Win32Window, FontsAreTahomaAtTheirSizes) {
   HDC dc = GetDC(nullptr);
   ASSERT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
-  for (const app::ControlSpec& c : app::ControlTable()) {
-    if (c.kind == app::Kind::FileList || c.kind == app::Kind::PictureBox) continue;
+  for (const app::ControlRow& c : app::ControlTable()) {
+    if (c.kind() == app::Kind::FileList || c.kind() == app::Kind::PictureBox) continue;
     HFONT f = reinterpret_cast<HFONT>(SendMessageA(Ctl(c.name), WM_GETFONT, 0, 0));
     ASSERT_NE(f, nullptr) << c.name;
     if (c.font.face.empty()) {
@@ -189,7 +189,7 @@ TEST_F(Win32Window, ZOrderFollowsTheTabIndex) {
   std::vector<int> tabs;
   for (HWND h = GetWindow(Form(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
     const std::string name = forms::win32::ControlName(d->Frm().form(), h);
-    for (const app::ControlSpec& c : app::ControlTable())
+    for (const app::ControlRow& c : app::ControlTable())
       if (name == c.name) tabs.push_back(c.tabIndex);
   }
   EXPECT_EQ(tabs.size(), app::ControlTable().size() - 1);  // the file list has no window

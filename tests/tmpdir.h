@@ -41,8 +41,6 @@ class TempDir {
     return Path(name) + Sep();
   }
   void Write(const std::string& name, const std::string& bytes) const { WriteFile(Path(name), bytes); }
-  std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
-  bool Exists(const std::string& name) const { return stdfs::exists(path_ / name); }
 
   static void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);

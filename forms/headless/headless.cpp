@@ -1,11 +1,12 @@
+// Headless backend: see headless.h for what it implements and leaves out.
 #include "forms/headless/headless.h"
 
 #include "forms/file_list_control.h"
 
 namespace forms::headless {
 
-std::unique_ptr<Form> HeadlessRuntime::CreateForm(const FormArgs& args) {
-  auto f = std::make_unique<HeadlessForm>(args, *this);
+std::unique_ptr<Form> HeadlessRuntime::CreateForm(const FormArgs&) {
+  auto f = std::make_unique<HeadlessForm>(*this);
   form_ = f.get();
   return f;
 }
@@ -40,29 +41,32 @@ int HeadlessRuntime::Run(Form& form) {
 }
 
 TextField* HeadlessForm::AddTextField(const TextFieldArgs& args) {
-  tabs.emplace_back(args.name, args.tabIndex);
-  return (fields_[args.name] = std::make_unique<HeadlessTextField>(args)).get();
+  fields_.push_back(std::make_unique<HeadlessTextField>(args.text, args.onChange));
+  return fields_.back().get();
 }
 Button* HeadlessForm::AddButton(const ButtonArgs& args) {
-  tabs.emplace_back(args.name, args.tabIndex);
-  return (buttons_[args.name] = std::make_unique<HeadlessButton>(args)).get();
+  return (buttons_[args.name] = std::make_unique<HeadlessButton>(args.onClick)).get();
 }
 CheckBox* HeadlessForm::AddCheckBox(const CheckBoxArgs& args) {
-  tabs.emplace_back(args.name, args.tabIndex);
-  return (checks_[args.name] = std::make_unique<HeadlessCheckBox>(args)).get();
+  checks_.push_back(std::make_unique<HeadlessCheckBox>(args.value));
+  return checks_.back().get();
 }
 Label* HeadlessForm::AddLabel(const LabelArgs& args) {
-  tabs.emplace_back(args.name, args.tabIndex);
-  return (labels_[args.name] = std::make_unique<HeadlessLabel>(args, rt_)).get();
+  labels_.push_back(std::make_unique<HeadlessLabel>(args, rt_));
+  return labels_.back().get();
 }
-PictureBox* HeadlessForm::AddPictureBox(const PictureBoxArgs& args) {
-  tabs.emplace_back(args.name, args.tabIndex);
-  return (pictures_[args.name] = std::make_unique<HeadlessPictureBox>(args)).get();
+PictureBox* HeadlessForm::AddPictureBox(const PictureBoxArgs&) {
+  pictures_.push_back(std::make_unique<PictureBox>());
+  return pictures_.back().get();
 }
-FileList* HeadlessForm::AddFileList(const FileListArgs& args) {
-  tabs.emplace_back(args.name, args.tabIndex);
+FileList* HeadlessForm::AddFileList(const FileListArgs&) {
   lists_.push_back(std::make_unique<ArticleFileList>(rt_.lister()));
   return lists_.back().get();
+}
+
+HeadlessButton* HeadlessForm::ButtonNamed(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second.get();
 }
 
 }  // namespace forms::headless

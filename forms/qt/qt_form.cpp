@@ -1,6 +1,11 @@
-// Qt Widgets backend: the window and its controls (forms::Form, TextField,
-// Button, CheckBox, Label, PictureBox) on Qt widgets, placed in twips
-// converted at the screen's logical DPI, with no layout.
+// Qt Widgets backend: the window and its controls.
+// Implements: forms::Form and the control interfaces on a QWidget window
+// with QLineEdit, QPushButton, QCheckBox, QLabel (colours from the palette,
+// hand cursor, clicks) and painted picture boxes, placed in twips at the
+// screen's logical DPI with no layout; the tab order; centring; the window
+// icons; Tahoma or its stand-ins.
+// Leaves out: owner windows (there are none, so the icons go to the window
+// alone) and a window for the hidden file list.
 #include "forms/qt/qt_form.h"
 
 #include <QCheckBox>
@@ -19,6 +24,7 @@
 #include <cmath>
 
 #include "forms/file_list_control.h"
+#include "forms/qt/qt_shell.h"
 
 namespace forms::qt {
 
@@ -49,30 +55,24 @@ QFont WindowDefaultFont() { return MakeFont({"Tahoma", 8.25, false, false}); }
 
 namespace {
 
-// 0x00BBGGRR, or a system colour, as the palette role that stands for it.
+// A desktop colour as the palette role that stands for it.
 bool SystemRole(Color c, QPalette::ColorRole& role) {
-  if (!(c & 0x80000000u)) return false;
-  switch (c & 0xFFu) {
-    case 5: role = QPalette::Base; break;          // COLOR_WINDOW
-    case 8: role = QPalette::Text; break;          // COLOR_WINDOWTEXT
-    case 15: role = QPalette::Window; break;       // COLOR_BTNFACE
-    case 16: role = QPalette::Mid; break;          // COLOR_BTNSHADOW
-    case 18: role = QPalette::WindowText; break;   // COLOR_BTNTEXT
-    case 20: role = QPalette::Light; break;        // COLOR_BTNHIGHLIGHT
-    case 21: role = QPalette::Shadow; break;       // COLOR_3DDKSHADOW
-    case 22: role = QPalette::Midlight; break;     // COLOR_3DLIGHT
-    default: role = QPalette::Window; break;
+  switch (c.system) {
+    case SystemColor::None: return false;
+    case SystemColor::ButtonFace: role = QPalette::Window; break;
+    case SystemColor::ButtonText: role = QPalette::WindowText; break;
+    case SystemColor::Light3d: role = QPalette::Midlight; break;
   }
   return true;
 }
 
-QColor RgbColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor RgbColor(Color c) { return QColor(c.red, c.green, c.blue); }
 
 // Text and background from the control's colours. A fresh palette sets only
 // the RGB roles, so system colours keep following the desktop's palette.
 void ApplyColors(QWidget* w, Color fore, Color back) {
   QPalette p;
-  QPalette::ColorRole role;
+  QPalette::ColorRole role = QPalette::Window;
   if (SystemRole(fore, role)) {
     w->setForegroundRole(role);
   } else {
@@ -324,6 +324,9 @@ FileList* QtForm::AddFileList(const FileListArgs&) {
   lists_.push_back(std::make_unique<ArticleFileList>(host_.lister()));
   return lists_.back().get();
 }
+
+// Windows have no owners here: the window is its own topmost owner.
+void QtForm::SetIcons(const std::string& group, bool) { window_->setWindowIcon(GroupIcon(group)); }
 
 void QtForm::Show() {
   std::stable_sort(tabStops_.begin(), tabStops_.end(),

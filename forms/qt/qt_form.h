@@ -1,6 +1,7 @@
-// Qt Widgets backend: forms::Form and the control interfaces on a QWidget
-// window with QLineEdit, QPushButton, QCheckBox, QLabel and painted
-// picture boxes.
+// Qt Widgets backend: the form, and what it needs of the runtime.
+// Implements: the QtForm class (see qt_form.cpp), the UTF-8 crossing of
+// strings into Qt and the fonts of the table. Leaves out: the runtime
+// (qt_runtime.cpp).
 #pragma once
 
 #include <functional>
@@ -50,6 +51,7 @@ class QtForm final : public Form {
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override;
   bool Closed() const override { return closed_; }
+  void SetIcons(const std::string& group, bool alsoOwner) override;
   void* NativeHandle() const override { return window_; }
 
   QWidget* window() const { return window_; }

@@ -1,10 +1,11 @@
-// Qt Widgets backend: forms::Runtime (the application, message boxes, the
-// event pump, the program's folder, shell open through QDesktopServices,
-// the event loop) and forms::CreatePlatformRuntime for the Linux program.
+// Qt Widgets backend: the runtime of the Linux program.
+// Implements: forms::Runtime (the QApplication, QMessageBox without icon,
+// the throttled pump, the program's folder, shell open through
+// QDesktopServices, the event loop that ends after the running handler,
+// the folder picker) and forms::CreatePlatformRuntime.
+// Leaves out: common controls, as Qt's widgets take the desktop's style
+// themselves.
 #include "forms/qt/qt_runtime.h"
-
-#include <chrono>
-#include <new>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,10 +19,7 @@
 #include "forms/platform.h"
 #include "forms/qt/qt_form.h"
 #include "forms/qt/qt_shell.h"
-
-#ifndef QM_APP_ID
-#define QM_APP_ID "quillmoss"
-#endif
+#include "forms/toolkit.h"
 
 namespace forms::qt {
 
@@ -80,18 +78,12 @@ class QtRuntime final : public Runtime, public Host {
     }
   }
 
-  // A run pumps twice per line, millions of times on a large article, so a
-  // pump dispatches only when a few milliseconds have passed since the last
-  // one that did; the clock itself is read every 64th pump.
   void Pump() override {
     if (options_.beforePump) options_.beforePump();
-    if (++sinceCheck_ < 64) return;
-    sinceCheck_ = 0;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastDispatch_ < kPumpInterval) return;
+    if (!throttle_.Due()) return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastDispatch_ = std::chrono::steady_clock::now();
+    throttle_.Dispatched();
     if (options_.onDispatch) options_.onDispatch();
   }
 
@@ -114,55 +106,27 @@ class QtRuntime final : public Runtime, public Host {
   }
 
   // Host.
-  void Dispatch(const std::function<void()>& handler) override {
-    struct Depth {
-      QtRuntime& rt;
-      explicit Depth(QtRuntime& r) : rt(r) { ++rt.depth_; }
-      ~Depth() {
-        if (--rt.depth_ == 0 && rt.quitPending_) {
-          rt.quitPending_ = false;
-          QCoreApplication::quit();
-        }
-      }
-    } depth(*this);
-    // An exception must not leave through Qt's event handling, which
-    // would end the program.
-    try {
-      handler();
-    } catch (const std::bad_alloc&) {
-      MessageBox("Not enough memory.", MsgStyle::Ok, "Quillmoss");
-    } catch (const std::exception& e) {
-      MessageBox(e.what(), MsgStyle::Ok, "Quillmoss");
-    }
-  }
+  void Dispatch(const std::function<void()>& handler) override { guard_.Run(handler); }
 
   // A close while a handler runs (a merge run letting events through)
   // leaves the widgets alive; the loop ends once that handler returns.
   void FormClosed() override {
-    if (!inLoop_) return;
-    if (depth_ > 0)
-      quitPending_ = true;
-    else
-      QCoreApplication::quit();
+    if (inLoop_) guard_.WhenIdle([] { QCoreApplication::quit(); });
   }
 
   fsys::Lister& lister() override { return options_.lister ? *options_.lister : fsys::SystemLister(); }
 
-  fsys::Picker* FolderPicker() override { return &picker_; }
-  IconApi* WindowIcons() override { return &icons_; }
+  std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override {
+    return PickFolderWithDialog(title, startFolder);
+  }
 
  private:
   QtOptions options_;
   std::unique_ptr<QApplication> app_;
-  QtPicker picker_;
-  QtIcons icons_;
   QPointer<QWidget> window_;
-  static constexpr std::chrono::milliseconds kPumpInterval{4};
-  int sinceCheck_ = 64;  // the first pump of a run dispatches
-  std::chrono::steady_clock::time_point lastDispatch_{};
-  int depth_ = 0;
+  HandlerGuard guard_{*this};
+  PumpThrottle throttle_;
   bool inLoop_ = false;
-  bool quitPending_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Qt Widgets backend: the runtime of the Linux program, with the hooks that
-// tests inject in place of the desktop's opener.
+// tests and the benchmark inject.
+// Implements: creating the runtime and ShellUrl, the address a shell open
+// hands the desktop. Leaves out: everything else, which only the runtime's
+// interface (forms/forms.h) shows.
 #pragma once
 
 #include <functional>

@@ -1,140 +1,71 @@
-// Qt Widgets backend: fsys::Picker on QFileDialog and forms::IconApi on
-// window icons.
+// Qt Widgets backend: the folder picker and the icon groups.
+// Implements: a parentless QFileDialog for folders, opened at the start
+// folder in a loop of its own, and the icons of a group at the style's
+// large and small sizes, one QIcon per group. Leaves out: items without a
+// local path and paths that do not fit 4096 bytes, which give nothing.
 #include "forms/qt/qt_shell.h"
 
+#include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
-#include <QIcon>
-#include <QMap>
 #include <QPixmap>
-#include <QPointer>
-#include <QWidget>
-#include <cstdlib>
-#include <cstring>
+#include <QStyle>
 #include <map>
-#include <memory>
-#include <string>
-#include <utility>
 
 #include "forms/qt/qt_form.h"
 
 namespace forms::qt {
 
-// ---- folder picker ----
+namespace {
 
-void* QtPicker::LocalAlloc(uint32_t, size_t size) { return std::malloc(size ? size : 1); }
-void QtPicker::RtlMoveMemory(void* dest, const void* src, size_t size) { std::memmove(dest, src, size); }
-void QtPicker::LocalFree(void* block) { std::free(block); }
-void QtPicker::CoTaskMemFree(void* item) { delete static_cast<std::string*>(item); }
+// A path and its NUL must fit the Linux longest path.
+constexpr size_t kPathBuffer = 4096;
+
+}  // namespace
 
 // The dialog has no parent and runs in a loop of its own without being
 // modal, so the main window stays usable while it is open, as the shell's
 // picker without an owner leaves it.
-void* QtPicker::SHBrowseForFolderA(fsys::BrowseInfo& bi) {
-  QFileDialog dialog(nullptr, ToQ(bi.lpszTitle ? bi.lpszTitle : ""));
+std::optional<std::string> PickFolderWithDialog(const std::string& title, const std::string& startFolder) {
+  QFileDialog dialog(nullptr, ToQ(title));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setObjectName(QStringLiteral("folderPicker"));
+  // The root has lost its one separator.
+  dialog.setDirectory(startFolder.empty() ? QStringLiteral("/") : ToQ(startFolder));
   QEventLoop loop;
   QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
   dialog.show();
-  if (bi.lpfn) bi.lpfn(&dialog, fsys::kBffmInitialized, 0, bi.lParam);
   if (dialog.isVisible()) loop.exec();
-  if (dialog.result() != QDialog::Accepted) return nullptr;
+  if (dialog.result() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
-  // A confirmed item without a local path gives an empty path.
-  return new std::string(chosen.isEmpty() ? std::string() : FromQ(chosen.first()));
+  if (chosen.isEmpty()) return std::nullopt;
+  std::string path = FromQ(chosen.first());
+  if (path.empty() || path.size() + 1 > kPathBuffer) return std::nullopt;
+  return path;
 }
 
-bool QtPicker::SHGetPathFromIDListA(void* item, char* buffer) {
-  const std::string& path = *static_cast<std::string*>(item);
-  if (path.empty() || path.size() + 1 > PathBufferSize()) return false;
-  std::memcpy(buffer, path.c_str(), path.size() + 1);
-  return true;
-}
-
-intptr_t QtPicker::SendMessageA(fsys::Hwnd hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) {
-  if (msg != fsys::kBffmSetSelectionA || !wParam || !lParam) return 0;
-  auto* dialog = static_cast<QFileDialog*>(hwnd);
-  QString start = ToQ(reinterpret_cast<const char*>(lParam));
-  if (start.isEmpty()) start = QStringLiteral("/");  // the root lost its one separator
-  dialog->setDirectory(start);
-  return 1;
-}
-
-// ---- window icons ----
-
-namespace {
-
-// Shared handles: one pixmap per group and size for the life of the program.
-std::map<std::pair<std::string, int>, std::unique_ptr<QPixmap>>& Loaded() {
-  static std::map<std::pair<std::string, int>, std::unique_ptr<QPixmap>> loaded;
-  return loaded;
-}
-
-struct WindowIcons {
-  QPixmap big, small;
-};
-
-}  // namespace
-
-Hwnd QtIcons::GetWindow(Hwnd, uint32_t) { return nullptr; }
-
-int QtIcons::GetSystemMetrics(int index) {
-  switch (index) {
-    case kSmCxIcon:
-    case kSmCyIcon: return 32;
-    case kSmCxSmIcon:
-    case kSmCySmIcon: return 16;
-    default: return 0;
+QIcon GroupIcon(const std::string& group) {
+  static std::map<std::string, QIcon> loaded;
+  auto it = loaded.find(group);
+  if (it != loaded.end()) return it->second;
+  QStyle* style = QApplication::style();
+  const QString base = QStringLiteral(":/quillmoss/") + ToQ(group).toLower() + QLatin1Char('-');
+  QIcon icon;
+  for (const QStyle::PixelMetric metric : {QStyle::PM_LargeIconSize, QStyle::PM_SmallIconSize}) {
+    const int size = style->pixelMetric(metric);
+    // The group's picture drawn nearest the size, larger ones first.
+    QPixmap pm;
+    for (int s : {16, 24, 32, 48, 64, 128, 256}) {
+      if (s >= size && pm.load(base + QString::number(s) + QStringLiteral(".png"))) break;
+    }
+    if (pm.isNull()) continue;
+    if (pm.width() != size) pm = pm.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon.addPixmap(pm);
   }
-}
-
-void* QtIcons::ModuleHandle() {
-  static int module;
-  return &module;
-}
-
-void* QtIcons::LoadImageA(void*, const char* name, uint32_t type, int cx, int, uint32_t) {
-  if (type != kImageIcon || name == nullptr) return nullptr;
-  const auto key = std::make_pair(std::string(name), cx);
-  auto& loaded = Loaded();
-  auto it = loaded.find(key);
-  if (it != loaded.end()) return it->second.get();
-  // The group's picture drawn nearest the size, larger ones first.
-  static const int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
-  const QString base = QStringLiteral(":/quillmoss/") + QString::fromUtf8(name).toLower() + QLatin1Char('-');
-  QPixmap pm;
-  for (int s : kSizes) {
-    if (s < cx) continue;
-    if (pm.load(base + QString::number(s) + QStringLiteral(".png"))) break;
-  }
-  if (pm.isNull()) return nullptr;
-  if (pm.width() != cx) pm = pm.scaled(cx, cx, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  auto owned = std::make_unique<QPixmap>(pm);
-  QPixmap* handle = owned.get();
-  loaded.emplace(key, std::move(owned));
-  return handle;
-}
-
-intptr_t QtIcons::SendMessageA(Hwnd hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) {
-  auto* window = static_cast<QWidget*>(hwnd);
-  if (msg != kWmSetIcon || window == nullptr) return 0;
-  // The window keeps its two icons in a property, so that setting one
-  // leaves the other.
-  QPixmap big = window->property("qmIconBig").value<QPixmap>();
-  QPixmap small = window->property("qmIconSmall").value<QPixmap>();
-  const QPixmap icon = lParam ? *reinterpret_cast<const QPixmap*>(lParam) : QPixmap();
-  (wParam == kIconBig ? big : small) = icon;
-  window->setProperty("qmIconBig", big);
-  window->setProperty("qmIconSmall", small);
-  QIcon combined;
-  if (!big.isNull()) combined.addPixmap(big);
-  if (!small.isNull()) combined.addPixmap(small);
-  window->setWindowIcon(combined);
-  return 0;
+  loaded.emplace(group, icon);
+  return icon;
 }
 
 }  // namespace forms::qt

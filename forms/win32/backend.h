@@ -1,11 +1,10 @@
-// Internal classes of the Win32 backend: the runtime, the form window and
-// its controls.
+// Win32 backend: its internal classes.
+// Implements: the declarations of the runtime, the form window and what
+// every control window shares. Leaves out: the calls under the picker and
+// the icons (shell.h) and what callers and tests see (win32.h).
 #pragma once
 
-// Before windows.h, whose RtlMoveMemory macro would rewrite a member name.
-#include "forms/icons.h"
-#include "fsys/picker.h"
-// Then windows.h, so that its MessageBox macro is gone before forms.h.
+// First windows.h, so that its MessageBox macro is gone before forms.h.
 #include "forms/win32/win32.h"
 
 #include <map>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "forms/toolkit.h"
 
 namespace forms::win32 {
 
@@ -60,8 +60,7 @@ class Win32Runtime final : public Runtime {
   std::string ProgramFolder() override;
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
-  fsys::Picker* FolderPicker() override;
-  IconApi* WindowIcons() override;
+  std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override;
 
   HINSTANCE instance() const { return instance_; }
   int dpiX() const { return dpiX_; }
@@ -75,16 +74,13 @@ class Win32Runtime final : public Runtime {
  private:
   Hooks hooks_;
   HINSTANCE instance_;
-  // The pump's throttle: calls since the clock was last read, and when
-  // events were last dispatched (performance counter).
-  int sinceCheck_ = 64;
-  LONGLONG lastDispatch_ = 0;
+  PumpThrottle throttle_;
   int dpiX_ = 96, dpiY_ = 96;
   Win32Form* form_ = nullptr;
   bool running_ = false;
-  // Made on first use.
-  std::unique_ptr<IconApi> icons_;
-  std::unique_ptr<fsys::Picker> picker_;
+  // COM, which the shell's picker wants, is set up on its first use.
+  bool comTried_ = false;
+  bool com_ = false;
 };
 
 class Win32Form final : public Form {
@@ -100,6 +96,7 @@ class Win32Form final : public Form {
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override;
   bool Closed() const override { return closed_; }
+  void SetIcons(const std::string& group, bool alsoOwner) override;
   void* NativeHandle() const override { return hwnd_; }
 
   HWND hwnd() const { return hwnd_; }
@@ -129,9 +126,9 @@ class Win32Form final : public Form {
   void DestroyIfClosed();
 
   Win32Runtime& rt_;
+  HandlerGuard guard_;
   HWND hwnd_ = nullptr;
   bool closed_ = false;
-  int busy_ = 0;  // handlers running
   HWND focus_ = nullptr;
   int nextId_ = 1000;
   std::vector<std::unique_ptr<NativeControl>> controls_;

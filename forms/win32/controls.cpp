@@ -1,7 +1,10 @@
-// Win32 controls of the form: EDIT text fields whose EN_CHANGE runs the
-// Change handler, push buttons, the check box, STATIC labels coloured
-// through WM_CTLCOLORSTATIC with an optional hand cursor, and a small
-// window class of our own for the 24x24 pictures with alpha.
+// Win32 backend: the controls of the form.
+// Implements: EDIT text fields whose EN_CHANGE runs the Change handler,
+// push buttons, the check box, STATIC labels coloured through
+// WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
+// our own for the 24x24 pictures with alpha.
+// Leaves out: a window for the hidden file list, which holds the names the
+// core's lister gives.
 #include "forms/win32/backend.h"
 
 #include <functional>
@@ -24,9 +27,20 @@ std::string NativeControl::WindowText() const {
 
 namespace {
 
+// The system colour index of a desktop colour.
+int SysColorIndex(SystemColor c) {
+  switch (c) {
+    case SystemColor::ButtonText: return COLOR_BTNTEXT;
+    case SystemColor::Light3d: return COLOR_3DLIGHT;
+    case SystemColor::ButtonFace:
+    case SystemColor::None: break;
+  }
+  return COLOR_BTNFACE;
+}
+
 COLORREF Resolve(Color c) {
-  if (c & 0x80000000u) return GetSysColor(static_cast<int>(c & 0xFFu));
-  return c & 0xFFFFFFu;
+  if (c.system != SystemColor::None) return GetSysColor(SysColorIndex(c.system));
+  return RGB(c.red, c.green, c.blue);
 }
 
 class Win32TextField final : public NativeControl, public TextField {
@@ -90,8 +104,8 @@ class Win32Label final : public NativeControl, public Label {
  public:
   Win32Label(Win32Form& form, const LabelArgs& args)
       : NativeControl(form, args), onClick_(args.onClick), fore_(args.foreColor), back_(args.backColor) {
-    if (back_ & 0x80000000u) {
-      brush_ = GetSysColorBrush(static_cast<int>(back_ & 0xFFu));  // owned by the system
+    if (back_.system != SystemColor::None) {
+      brush_ = GetSysColorBrush(SysColorIndex(back_.system));  // owned by the system
     } else {
       ownBrush_ = CreateSolidBrush(Resolve(back_));
       brush_ = ownBrush_;

@@ -1,15 +1,16 @@
-// The Win32 form: the top-level window with its sizable frame, control
-// placement in twips at the screen's DPI, the fonts, the routing of
-// WM_COMMAND, WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the
-// focus, and a close that waits for the running handler.
+// Win32 backend: the form window.
+// Implements: the top-level window with its sizable frame, control places
+// in twips at the screen's DPI, the fonts, the routing of WM_COMMAND,
+// WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
+// order, the window icons, and a close that waits for the running handler.
+// Leaves out: a dialog template and a default button (Enter and Escape
+// reach no handler).
 #include "forms/win32/backend.h"
+#include "forms/win32/shell.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <new>
-
 
 namespace forms::win32 {
 namespace {
@@ -33,7 +34,7 @@ void RegisterFormClass(HINSTANCE inst, WNDPROC proc) {
 
 }  // namespace
 
-Win32Form::Win32Form(const FormArgs& args, Win32Runtime& rt) : rt_(rt) {
+Win32Form::Win32Form(const FormArgs& args, Win32Runtime& rt) : rt_(rt), guard_(rt) {
   RegisterFormClass(rt_.instance(), Proc);
   RECT r{0, 0, PxX(args.clientWidth), PxY(args.clientHeight)};
   AdjustWindowRectEx(&r, kFormStyle, FALSE, kFormExStyle);
@@ -132,25 +133,14 @@ void Win32Form::Show() {
   RestoreFocus();
 }
 
-void Win32Form::RunHandler(const std::function<void()>& handler) {
-  struct Busy {
-    int& n;
-    explicit Busy(int& count) : n(count) { ++n; }
-    ~Busy() { --n; }
-  } busy(busy_);
-  // An exception must not unwind through the system's frames.
-  try {
-    handler();
-  } catch (const std::bad_alloc&) {
-    rt_.MessageBox("Not enough memory.", MsgStyle::Ok, "Quillmoss");
-  } catch (const std::exception& e) {
-    rt_.MessageBox(e.what(), MsgStyle::Ok, "Quillmoss");
-  }
-  if (busy_ == 1 && closed_ && hwnd_) PostMessageA(hwnd_, kDestroyIfClosed, 0, 0);
+void Win32Form::SetIcons(const std::string& group, bool alsoOwner) {
+  SetWindowIcons(hwnd_, group, alsoOwner, rt_.instance(), SystemShellApi());
 }
 
+void Win32Form::RunHandler(const std::function<void()>& handler) { guard_.Run(handler); }
+
 void Win32Form::DestroyIfClosed() {
-  if (closed_ && busy_ == 0 && hwnd_) DestroyWindow(hwnd_);
+  if (closed_ && !guard_.Busy() && hwnd_) DestroyWindow(hwnd_);
 }
 
 LRESULT CALLBACK Win32Form::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -198,10 +188,15 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       RestoreFocus();
       return 0;
     case WM_CLOSE:
-      // A run may be inside a handler: hide now, destroy once it returns.
+      // A run may be inside a handler: hide now, and destroy once it has
+      // returned, from a message of its own so that no control's window
+      // goes while it is still at work.
       closed_ = true;
-      if (busy_ > 0) {
+      if (guard_.Busy()) {
         ShowWindow(hwnd, SW_HIDE);
+        guard_.WhenIdle([this] {
+          if (hwnd_) PostMessageA(hwnd_, kDestroyIfClosed, 0, 0);
+        });
       } else {
         DestroyWindow(hwnd);
       }

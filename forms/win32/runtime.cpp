@@ -1,15 +1,19 @@
-// The Win32 runtime: common controls, MessageBoxA, the PeekMessageA event
-// pump, the GetMessageA loop, the program folder from the module's file
-// name, ShellExecuteA, and forms::CreatePlatformRuntime for this backend.
+// Win32 backend: the runtime.
+// Implements: InitCommonControls, MessageBoxA with MB_OK or MB_YESNOCANCEL
+// and no icon, the throttled PeekMessageA pump, the GetMessageA loop, the
+// program folder from the module's file name, ShellExecuteA, COM for the
+// folder picker, and forms::CreatePlatformRuntime.
+// Leaves out: DPI awareness (Windows scales the window) and threads.
 #include "forms/win32/backend.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <string>
 
 #include "forms/platform.h"
+#include "forms/win32/shell.h"
 
 namespace forms::win32 {
 
@@ -19,6 +23,10 @@ Win32Runtime::Win32Runtime(Hooks hooks) : hooks_(std::move(hooks)), instance_(Ge
     dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(nullptr, dc);
   }
+}
+
+Win32Runtime::~Win32Runtime() {
+  if (com_) CoUninitialize();
 }
 
 std::unique_ptr<Form> Win32Runtime::CreateForm(const FormArgs& args) {
@@ -60,24 +68,17 @@ void HandlePending(HWND form) {
   }
 }
 
-// A run pumps twice per line, millions of times on a large article, so a
-// pump dispatches only when input waits or a few milliseconds have passed
-// since the last one that did; both are looked at every 64th call.
+namespace {
+
+bool InputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
+
+}  // namespace
+
 void Win32Runtime::Pump() {
   if (hooks_.pump) hooks_.pump();
-  if (++sinceCheck_ < 64) return;
-  sinceCheck_ = 0;
-  static const LONGLONG perMs = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return std::max<LONGLONG>(f.QuadPart / 1000, 1);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  if (now.QuadPart - lastDispatch_ < 4 * perMs && HIWORD(GetQueueStatus(QS_INPUT)) == 0) return;
+  if (!throttle_.Due(InputWaiting)) return;
   HandlePending(form_ ? form_->hwnd() : nullptr);
-  QueryPerformanceCounter(&now);
-  lastDispatch_ = now.QuadPart;
+  throttle_.Dispatched();
 }
 
 std::string Win32Runtime::ProgramFolder() {
@@ -101,6 +102,15 @@ void Win32Runtime::ShellOpen(const std::string& target) {
     return;
   }
   ShellExecuteA(GetDesktopWindow(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::optional<std::string> Win32Runtime::PickFolder(const std::string& title, const std::string& startFolder) {
+  // The shell's picker wants COM in this (apartment) thread.
+  if (!comTried_) {
+    comTried_ = true;
+    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  }
+  return ShowFolderPicker(title, startFolder, SystemShellApi());
 }
 
 int Win32Runtime::Run(Form& form) {

@@ -1,99 +1,104 @@
-// The shell and user32 calls behind the folder picker and the window icons
-// on Win32: SHBrowseForFolderA and its helpers, and GetWindow,
-// GetSystemMetrics, LoadImageA and SendMessageA, each passed straight on.
-#include "forms/win32/backend.h"
-
-#include <objbase.h>
-#include <shlobj.h>
-
-// The picker's member of that name is meant below, not the macro.
-#undef RtlMoveMemory
+// Win32 backend: the folder picker and the window icons.
+// Implements: the picker (the BROWSEINFOA record field by field, the
+// start-folder block from LocalAlloc, the callback that selects it on
+// BFFM_INITIALIZED, the frees on every path) and the icons (the walk up the
+// owner chain, GetSystemMetrics sizes, LoadImageA with LR_SHARED,
+// WM_SETICON big and then small, topmost owner first).
+// Leaves out: COM set-up, which the runtime does before the first picker,
+// and checks of results that the program does not examine.
+#include "forms/win32/shell.h"
 
 #include <cstring>
 
 namespace forms::win32 {
 namespace {
 
-class Win32IconApi final : public IconApi {
+class SystemCalls final : public ShellApi {
  public:
-  explicit Win32IconApi(HINSTANCE instance) : instance_(instance) {}
-  Hwnd GetWindow(Hwnd hwnd, uint32_t cmd) override { return ::GetWindow(static_cast<HWND>(hwnd), cmd); }
+  HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) override { return ::LocalAlloc(flags, bytes); }
+  PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* info) override { return ::SHBrowseForFolderA(info); }
+  BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path) override {
+    return ::SHGetPathFromIDListA(item, path);
+  }
+  void CoTaskMemFree(LPVOID item) override { ::CoTaskMemFree(item); }
+  HLOCAL LocalFree(HLOCAL block) override { return ::LocalFree(block); }
+  LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+    return ::SendMessageA(hwnd, msg, wParam, lParam);
+  }
+  HWND GetWindow(HWND hwnd, UINT cmd) override { return ::GetWindow(hwnd, cmd); }
   int GetSystemMetrics(int index) override { return ::GetSystemMetrics(index); }
-  void* ModuleHandle() override { return instance_; }
-  void* LoadImageA(void* module, const char* name, uint32_t type, int cx, int cy, uint32_t flags) override {
-    return ::LoadImageA(static_cast<HINSTANCE>(module), name, type, cx, cy, flags);
+  HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT flags) override {
+    return ::LoadImageA(module, name, type, cx, cy, flags);
   }
-  intptr_t SendMessageA(Hwnd hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) override {
-    return ::SendMessageA(static_cast<HWND>(hwnd), msg, static_cast<WPARAM>(wParam), lParam);
-  }
-
- private:
-  HINSTANCE instance_;
 };
 
-// The picker's callback is the core's plain function; the shell calls a
-// CALLBACK one, so a small one of ours passes the call on. The record's
-// lParam stays the start-folder block; the core's callback of the picker
-// that is open waits here (pickers nest, one per "..." button).
-thread_local fsys::BrowseCallbackProc g_proc = nullptr;
-
-int CALLBACK BrowseTrampoline(HWND hwnd, UINT msg, LPARAM lParam, LPARAM data) {
-  return g_proc ? g_proc(hwnd, msg, lParam, data) : 0;
-}
-
-class Win32Picker final : public fsys::Picker {
- public:
-  // The shell's picker wants COM in this (apartment) thread.
-  Win32Picker() : com_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~Win32Picker() override {
-    if (com_) CoUninitialize();
-  }
-  void* LocalAlloc(uint32_t flags, size_t size) override { return ::LocalAlloc(flags, size); }
-  void RtlMoveMemory(void* dest, const void* src, size_t size) override { std::memmove(dest, src, size); }
-  void* SHBrowseForFolderA(fsys::BrowseInfo& bi) override {
-    const fsys::BrowseCallbackProc saved = g_proc;
-    g_proc = bi.lpfn;
-    BROWSEINFOA info{};
-    info.hwndOwner = static_cast<HWND>(bi.hwndOwner);
-    info.pidlRoot = static_cast<PCIDLIST_ABSOLUTE>(bi.pidlRoot);
-    info.pszDisplayName = bi.pszDisplayName;
-    info.lpszTitle = bi.lpszTitle;
-    info.ulFlags = bi.ulFlags;
-    info.lpfn = BrowseTrampoline;
-    info.lParam = bi.lParam;
-    PIDLIST_ABSOLUTE item = ::SHBrowseForFolderA(&info);
-    g_proc = saved;
-    bi.iImage = info.iImage;
-    return item;
-  }
-  bool SHGetPathFromIDListA(void* item, char* buffer) override {
-    return ::SHGetPathFromIDListA(static_cast<PCIDLIST_ABSOLUTE>(item), buffer) != FALSE;
-  }
-  void CoTaskMemFree(void* item) override { ::CoTaskMemFree(item); }
-  void LocalFree(void* block) override { ::LocalFree(block); }
-  intptr_t SendMessageA(fsys::Hwnd hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) override {
-    return ::SendMessageA(static_cast<HWND>(hwnd), msg, static_cast<WPARAM>(wParam), lParam);
-  }
-  // SHGetPathFromIDListA writes up to MAX_PATH characters.
-  size_t PathBufferSize() const override { return MAX_PATH; }
-  char Separator() const override { return '\\'; }
-
- private:
-  bool com_;
-};
+// The calls of the picker that is open, for its callback. Pickers nest when
+// the other "..." button is clicked while one is open.
+thread_local ShellApi* g_open = nullptr;
 
 }  // namespace
 
-Win32Runtime::~Win32Runtime() = default;
-
-IconApi* Win32Runtime::WindowIcons() {
-  if (!icons_) icons_ = std::make_unique<Win32IconApi>(instance_);
-  return icons_.get();
+ShellApi& SystemShellApi() {
+  static SystemCalls calls;
+  return calls;
 }
 
-fsys::Picker* Win32Runtime::FolderPicker() {
-  if (!picker_) picker_ = std::make_unique<Win32Picker>();
-  return picker_.get();
+int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && g_open != nullptr) g_open->SendMessageA(hwnd, BFFM_SETSELECTIONA, -1, data);
+  return 0;
+}
+
+std::optional<std::string> ShowFolderPicker(const std::string& title, const std::string& startFolder, ShellApi& api) {
+  BROWSEINFOA info{};
+  info.hwndOwner = nullptr;
+  info.pidlRoot = nullptr;
+  info.pszDisplayName = nullptr;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = 0;
+  info.lpfn = BrowseCallback;
+  info.iImage = 0;
+
+  const SIZE_T size = startFolder.size() + 1;
+  HLOCAL block = api.LocalAlloc(LMEM_FIXED, size);
+  if (block == nullptr) return std::nullopt;
+  std::memcpy(block, startFolder.c_str(), size);
+  info.lParam = reinterpret_cast<LPARAM>(block);
+
+  ShellApi* outer = g_open;
+  g_open = &api;
+  PIDLIST_ABSOLUTE item = api.SHBrowseForFolderA(&info);
+  g_open = outer;
+
+  std::optional<std::string> result;
+  if (item != nullptr) {
+    // SHGetPathFromIDListA writes up to MAX_PATH characters.
+    char path[MAX_PATH + 1] = {};
+    if (api.SHGetPathFromIDListA(item, path) && path[0] != '\0') result = path;
+    api.CoTaskMemFree(item);
+  }
+  api.LocalFree(block);
+  return result;
+}
+
+void SetWindowIcons(HWND window, const std::string& iconName, bool alsoOwner, HINSTANCE module, ShellApi& api) {
+  HWND top = window;
+  if (alsoOwner) {
+    for (HWND cur = window; cur != nullptr;) {
+      cur = api.GetWindow(cur, GW_OWNER);
+      if (cur != nullptr) top = cur;
+    }
+  }
+  struct Kind {
+    int cx, cy;
+    WPARAM which;
+  };
+  for (const Kind k : {Kind{SM_CXICON, SM_CYICON, ICON_BIG}, Kind{SM_CXSMICON, SM_CYSMICON, ICON_SMALL}}) {
+    const int w = api.GetSystemMetrics(k.cx);
+    const int h = api.GetSystemMetrics(k.cy);
+    const auto icon = reinterpret_cast<LPARAM>(api.LoadImageA(module, iconName.c_str(), IMAGE_ICON, w, h, LR_SHARED));
+    if (alsoOwner) api.SendMessageA(top, WM_SETICON, k.which, icon);
+    api.SendMessageA(window, WM_SETICON, k.which, icon);
+  }
 }
 
 }  // namespace forms::win32

@@ -1,6 +1,8 @@
-// The Win32 backend as its callers and tests see it: a runtime with an
-// optional shell opener and pump hook, and the windows of the controls by
-// name. Strings are in the ANSI code page; every call is an A function.
+// Win32 backend: what its callers and tests see.
+// Implements: a runtime with an optional shell opener and pump hook, the
+// windows of the controls by name, and the pump's message handling.
+// Leaves out: Unicode. Strings are in the ANSI code page; every call is an
+// A function.
 #pragma once
 
 #include <windows.h>

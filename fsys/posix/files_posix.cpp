@@ -1,5 +1,6 @@
 // POSIX binary file access: implements fsys::FileSystem with open(2),
-// pread/pwrite and ftruncate. Reasons come from strerror.
+// pread for articles, write on an O_APPEND descriptor for the master, and
+// ftruncate. Reasons come from strerror.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -77,12 +77,7 @@ class PosixLister final : public Lister {
     delete l;
   }
   char Separator() const override { return '/'; }
-  std::string FoldCase(const std::string& s) const override {
-    std::string out = s;
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-  }
+  std::string FoldCase(const std::string& s) const override { return fsys::FoldAscii(s); }
 };
 
 }  // namespace

@@ -62,8 +62,8 @@ class QtWindow : public ::testing::Test {
 };
 
 TEST_F(QtWindow, FontsAreTheTablesOrStandInsAndNoCaptionIsCut) {
-  for (const app::ControlSpec& c : app::ControlTable()) {
-    if (c.kind == app::Kind::FileList || c.kind == app::Kind::PictureBox) continue;
+  for (const app::ControlRow& c : app::ControlTable()) {
+    if (c.kind() == app::Kind::FileList || c.kind() == app::Kind::PictureBox) continue;
     QWidget* w = W(c.name);
     ASSERT_TRUE(w);
     const QFontInfo info(w->font());

@@ -169,6 +169,16 @@ class Win32Driver final : public WindowDriver {
     return TRUE;
   }
 
+  static int ButtonId(forms::Answer a) {
+    switch (a) {
+      case forms::Answer::Ok: return IDOK;
+      case forms::Answer::Cancel: return IDCANCEL;
+      case forms::Answer::Yes: return IDYES;
+      case forms::Answer::No: return IDNO;
+    }
+    return IDCANCEL;
+  }
+
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (g_driver) g_driver->AnswerBox();
   }
@@ -183,7 +193,7 @@ class Win32Driver final : public WindowDriver {
     seen_.push_back(text);
     int id;
     if (!answers_.empty()) {
-      id = static_cast<int>(answers_.front());
+      id = ButtonId(answers_.front());
       answers_.pop_front();
     } else {
       HWND cancel = GetDlgItem(box, IDCANCEL);

@@ -25,8 +25,8 @@ TEST_F(Window, StartingValuesAndLayout) {
   EXPECT_EQ(d->Title(), "Quillmoss");
   EXPECT_EQ(d->ClientRect(), (qmtest::PxRect{0, 0, Px(app::kClientWidth), Px(app::kClientHeight)}));
 
-  for (const app::ControlSpec& c : app::ControlTable()) {
-    if (c.kind == app::Kind::FileList) continue;  // hidden
+  for (const app::ControlRow& c : app::ControlTable()) {
+    if (c.kind() == app::Kind::FileList) continue;  // hidden
     const qmtest::PxRect r = d->ControlRect(c.name);
     EXPECT_NEAR(r.x, Px(c.rect.left), 1) << c.name;
     EXPECT_NEAR(r.y, Px(c.rect.top), 1) << c.name;

@@ -1,0 +1,70 @@
+// Every text that the user reads: the title, the captions of the control
+// table, the starting values of the fields, the picker's prompts and the
+// messages. Strings are in the system's narrow encoding.
+#pragma once
+
+#include <string>
+
+namespace texts {
+
+// The window's caption and the title of every message box.
+inline constexpr char kTitle[] = "Quillmoss";
+
+// The control table.
+inline constexpr char kInputFolderLabel[] = "Input Folder :";
+inline constexpr char kTargetFolderLabel[] = "Target Folder :";
+inline constexpr char kMasterFilenameLabel[] = "Master Filename :";
+inline constexpr char kArticleSeparatorLabel[] = "Article Seperator :";
+inline constexpr char kBrowseButton[] = "...";
+inline constexpr char kOpenMasterCheck[] = " Open Master file after processing ";
+inline constexpr char kProcessButton[] = "Process";
+inline constexpr char kResetButton[] = "Reset";
+inline constexpr char kLink[] = "Vellumark";
+
+// The starting values of the master file name and the separator, which
+// also come back when a field is emptied.
+inline constexpr char kDefaultMaster[] = "Master.txt";
+inline constexpr char kDefaultSeparator[] = "%BREAK%";
+
+// The folder picker.
+inline constexpr char kPickInputFolder[] = "Select Input Folder";
+inline constexpr char kPickTargetFolder[] = "Select Target Folder";
+inline constexpr char kPickFolder[] = "Please, Select a folder.";
+
+// The merge run. Line breaks are CR LF.
+inline constexpr char kBadInputFolder[] = "Incorrect Input Folder entered.";
+inline constexpr char kBadTargetFolder[] = "Incorrect Target Folder entered.";
+
+inline std::string OverwritePrompt(const std::string& masterPath) {
+  return "Master File " + masterPath + " already exists\r\n" +
+         "Do you wish to overwrite the file?\r\n"
+         "\r\n"
+         "1) Click YES to overwrite the Master file.\r\n"
+         "2) Click NO to append to the Master file.\r\n"
+         "3) Click CANCEL to cancel the process.";
+}
+
+inline std::string ProgressCaption(long long index1, long long count) {
+  return "Please wait processing (" + std::to_string(index1) + "/" + std::to_string(count) + ")...";
+}
+
+inline std::string CannotDelete(const std::string& path, const std::string& reason) {
+  return "Could not delete the master file " + path + ": " + reason;
+}
+inline std::string CannotRead(const std::string& path, const std::string& reason) {
+  return "Could not read the article " + path + ": " + reason;
+}
+inline std::string CannotWrite(const std::string& path, const std::string& reason) {
+  return "Could not write the master file " + path + ": " + reason;
+}
+inline std::string ShortWrite(size_t written, size_t size) {
+  return "only " + std::to_string(written) + " of " + std::to_string(size) + " bytes were written";
+}
+// A reason, in the messages above and below.
+inline constexpr char kNoMemoryReason[] = "not enough memory";
+inline std::string RunStopped(const std::string& reason) { return "The run stopped: " + reason; }
+
+// A handler that ran out of memory.
+inline constexpr char kOutOfMemory[] = "Not enough memory.";
+
+}  // namespace texts

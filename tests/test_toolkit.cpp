@@ -1,0 +1,62 @@
+// What both windowed backends share: the handler guard and the pump's
+// throttle.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms/headless/headless.h"
+#include "forms/toolkit.h"
+
+namespace {
+
+TEST(HandlerGuard, ExceptionsStopAtTheBoundaryAsMessages) {
+  forms::headless::HeadlessRuntime rt;
+  forms::HandlerGuard guard(rt);
+  guard.Run([] { throw std::bad_alloc(); });
+  guard.Run([] { throw std::runtime_error("disk on fire"); });
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[0].text, "Not enough memory.");
+  EXPECT_EQ(rt.messages[1].text, "disk on fire");
+  for (const auto& m : rt.messages) {
+    EXPECT_EQ(m.title, "Quillmoss");
+    EXPECT_EQ(m.style, forms::MsgStyle::Ok);
+  }
+  EXPECT_FALSE(guard.Busy());
+}
+
+TEST(HandlerGuard, WhatWaitsForIdleRunsAfterTheOutermostHandler) {
+  forms::headless::HeadlessRuntime rt;
+  forms::HandlerGuard guard(rt);
+  std::vector<std::string> log;
+  guard.WhenIdle([&] { log.push_back("at once"); });
+  EXPECT_EQ(log, std::vector<std::string>{"at once"});
+  log.clear();
+
+  // A close during a nested handler (a click let in by a run's pump) waits
+  // for the run's handler, even when the inner one throws.
+  guard.Run([&] {
+    guard.Run([&] {
+      EXPECT_TRUE(guard.Busy());
+      guard.WhenIdle([&] { log.push_back("closed"); });
+      throw std::runtime_error("inner");
+    });
+    log.push_back("outer returns");
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"outer returns", "closed"}));
+  guard.Run([] {});
+  EXPECT_EQ(log.size(), 2u);  // once only
+}
+
+TEST(PumpThrottle, LooksOnlyEverySixtyFourthCall) {
+  forms::PumpThrottle throttle;
+  auto waiting = [] { return true; };
+  EXPECT_TRUE(throttle.Due(waiting));  // the first pump of a run
+  throttle.Dispatched();
+  for (int i = 1; i < 64; ++i) EXPECT_FALSE(throttle.Due(waiting)) << i;
+  EXPECT_TRUE(throttle.Due(waiting));  // input waits
+}
+
+}  // namespace
