@@ -2,7 +2,8 @@
 // Implements: the top-level window with its sizable frame, control places
 // in twips at the screen's DPI, the fonts, the routing of WM_COMMAND,
 // WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
-// order with each field's label before it, the window icons, and a close that waits for the running handler.
+// order (each field's label just before it), the window icons, and a close
+// that waits for the running handler.
 // Leaves out: a dialog template and a default button (Enter and Escape
 // reach no handler).
 #include "forms/win32/backend.h"
@@ -133,7 +134,7 @@ void Win32Form::RestoreFocus() {
 
 void Win32Form::Show() {
   // The dialog keyboard handling walks the children in z-order: make it
-  // the tab order.
+  // the tab order, each field's label just before it.
   HWND after = HWND_TOP;
   for (NativeControl* c : ZOrder()) {
     SetWindowPos(c->hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
