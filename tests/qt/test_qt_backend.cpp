@@ -1,6 +1,6 @@
 // What only the Qt backend has: fonts and stand-ins, drawing, resizing,
-// the screen's DPI, real message boxes, shell-open addresses and the event
-// loop of the program.
+// the screen's DPI, drags of text and web addresses, real message boxes,
+// shell-open addresses and the event loop of the program.
 #include <gtest/gtest.h>
 
 #include <QApplication>
