@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "forms/texts.h"
+#include "fsys/probe.h"
 
 namespace app {
 
@@ -54,6 +55,20 @@ const std::vector<ControlRow>& ControlTable() {
   return table;
 }
 
+const std::vector<ControlExtra>& ControlExtras() {
+  using F = FrmMain;
+  // A "..." button is called by what it does: its picker's prompt.
+  static const std::vector<ControlExtra> extras = {
+      {"txtInputFolder", "Label1", nullptr, &F::txtInputFolder_DropFiles},
+      {"txtTargetFolder", "Label2", nullptr, &F::txtTargetFolder_DropFiles},
+      {"txtMasterFilename", "Label3"},
+      {"txtArticleSeparator", "Label4"},
+      {"cmdInputFolder", nullptr, texts::kPickInputFolder},
+      {"cmdTargetFolder", nullptr, texts::kPickTargetFolder},
+  };
+  return extras;
+}
+
 FrmMain::FrmMain(forms::Runtime& runtime, fsys::Lister& lister, fsys::FileSystem& files)
     : rt_(runtime), lister_(lister), files_(files) {}
 
@@ -76,6 +91,12 @@ Args Placed(const ControlRow& row) {
 std::function<void()> Bound(FrmMain& frm, const Handler& handler) {
   if (!handler) return {};
   return [&frm, handler] { handler(frm); };
+}
+
+const ControlExtra* ExtraOf(const char* name) {
+  for (const ControlExtra& e : ControlExtras())
+    if (std::string(e.name) == name) return &e;
+  return nullptr;
 }
 
 template <class Control>
@@ -109,12 +130,19 @@ void FrmMain::Initialize() {
                      auto a = Placed<forms::TextFieldArgs>(row);
                      a.text = row.text, a.font = row.font;
                      a.onChange = Bound(*this, b.handler);
+                     if (const ControlExtra* e = ExtraOf(row.name)) {
+                       if (e->label) a.label = e->label;
+                       if (auto drop = e->onDropFiles)
+                         a.onDropFiles = [this, drop](const std::vector<std::string>& p) { return (this->*drop)(p); };
+                     }
                      Keep(*this, b.member, form_->AddTextField(a), row.name);
                    },
                    [&](const AsButton& b) {
                      auto a = Placed<forms::ButtonArgs>(row);
                      a.caption = row.text, a.font = row.font;
                      a.onClick = Bound(*this, b.handler);
+                     if (const ControlExtra* e = ExtraOf(row.name); e && e->accessibleName)
+                       a.accessibleName = e->accessibleName;
                      Keep(*this, b.member, form_->AddButton(a), row.name);
                    },
                    [&](const AsCheckBox& b) {
@@ -137,6 +165,18 @@ void FrmMain::Initialize() {
                                  chkOpenMaster,  lblWait,         Label5,            File1};
   for (const void* m : members)
     if (m == nullptr) throw std::logic_error("control table: a control of the window has no row");
+  // An extra belongs to a field or a button, and a field's label is a label.
+  auto kindOf = [](const char* name) {
+    for (const ControlRow& r : ControlTable())
+      if (std::string(r.name) == name) return r.kind();
+    throw std::logic_error(std::string("control extras: no row ") + name);
+  };
+  for (const ControlExtra& e : ControlExtras()) {
+    const Kind k = kindOf(e.name);
+    const bool fits = k == Kind::TextField ? !e.accessibleName && (!e.label || kindOf(e.label) == Kind::Label)
+                                           : k == Kind::Button && !e.label && !e.onDropFiles;
+    if (!fits) throw std::logic_error(std::string("control extras: ") + e.name + " does not fit its row");
+  }
 }
 
 void FrmMain::Load() {
@@ -182,29 +222,57 @@ std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const
   return rt.PickFolder(title, start).value_or(std::string());
 }
 
+std::string FolderText(const std::string& path, bool trim, char sep) {
+  std::string folder = trim ? Trim(path) : path;
+  if (!folder.empty() && folder.back() != sep) folder += sep;
+  return folder;
+}
+
 namespace {
+
+// A folder field and how its "..." button fills it: the picker's prompt,
+// and whether the chosen path loses its spaces.
+struct FolderField {
+  forms::TextField* FrmMain::*field;
+  const char* prompt;
+  bool trim;
+};
+constexpr FolderField kInputFolder{&FrmMain::txtInputFolder, texts::kPickInputFolder, true};
+constexpr FolderField kTargetFolder{&FrmMain::txtTargetFolder, texts::kPickTargetFolder, false};
 
 // The two "..." buttons: pick a folder, starting at the last one, and write
 // it into the field as folder text.
-void PickInto(forms::Runtime& rt, std::string& lastFolder, forms::TextField& field, const char* prompt, bool trim,
-              char sep) {
-  if (lastFolder.empty()) lastFolder = rt.ProgramFolder();
-  std::string folder = BrowseForFolder(rt, lastFolder, prompt, sep);
-  if (trim) folder = Trim(folder);
+void PickInto(FrmMain& frm, forms::Runtime& rt, const FolderField& f, char sep) {
+  if (frm.lastFolder.empty()) frm.lastFolder = rt.ProgramFolder();
+  const std::string folder = FolderText(BrowseForFolder(rt, frm.lastFolder, f.prompt, sep), f.trim, sep);
   if (folder.empty()) return;
-  if (folder.back() != sep) folder += sep;
+  forms::TextField& field = *(frm.*f.field);
   field.SetText(folder);
-  lastFolder = field.Text();
+  frm.lastFolder = field.Text();
+}
+
+// One dropped path that names a folder (one that can be listed, as a run
+// asks) fills the field as its button would.
+bool DropInto(FrmMain& frm, fsys::Lister& lister, const FolderField& f, const std::vector<std::string>& paths) {
+  if (paths.size() != 1 || !fsys::PathExists("", paths.front(), lister)) return false;
+  const std::string folder = FolderText(paths.front(), f.trim, lister.Separator());
+  if (folder.empty()) return false;
+  (frm.*f.field)->SetText(folder);
+  return true;
 }
 
 }  // namespace
 
-void FrmMain::cmdInputFolder_Click() {
-  PickInto(rt_, lastFolder, *txtInputFolder, texts::kPickInputFolder, true, lister_.Separator());
+void FrmMain::cmdInputFolder_Click() { PickInto(*this, rt_, kInputFolder, lister_.Separator()); }
+
+void FrmMain::cmdTargetFolder_Click() { PickInto(*this, rt_, kTargetFolder, lister_.Separator()); }
+
+bool FrmMain::txtInputFolder_DropFiles(const std::vector<std::string>& paths) {
+  return DropInto(*this, lister_, kInputFolder, paths);
 }
 
-void FrmMain::cmdTargetFolder_Click() {
-  PickInto(rt_, lastFolder, *txtTargetFolder, texts::kPickTargetFolder, false, lister_.Separator());
+bool FrmMain::txtTargetFolder_DropFiles(const std::vector<std::string>& paths) {
+  return DropInto(*this, lister_, kTargetFolder, paths);
 }
 
 void FrmMain::cmdReset_Click() {

@@ -68,6 +68,19 @@ static_assert(kKindIs<Kind::Label, AsLabel> && kKindIs<Kind::PictureBox, AsPictu
 
 const std::vector<ControlRow>& ControlTable();
 
+// What a control offers the desktop user beyond its row: the label that
+// names a field for screen readers, the name that a screen reader gives a
+// button whose caption does not say what it does, and the handler of files
+// dropped onto a field.
+struct ControlExtra {
+  const char* name;
+  const char* label = nullptr;
+  const char* accessibleName = nullptr;
+  bool (FrmMain::*onDropFiles)(const std::vector<std::string>& paths) = nullptr;
+};
+
+const std::vector<ControlExtra>& ControlExtras();
+
 inline constexpr int kClientWidth = 4215;   // twips
 inline constexpr int kClientHeight = 4305;  // twips
 inline constexpr forms::Color kLinkBlue = forms::Rgb(0, 0, 255);
@@ -82,6 +95,11 @@ std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const
 
 // Removes leading and trailing spaces (U+0020 only).
 std::string Trim(const std::string& s);
+
+// A chosen folder's path as a folder field holds it: less its leading and
+// trailing spaces when `trim`, and ending with `sep`. "" when nothing is
+// left. The "..." buttons and a dropped folder both go through it.
+std::string FolderText(const std::string& path, bool trim, char sep);
 
 class FrmMain {
  public:
@@ -105,6 +123,12 @@ class FrmMain {
   void Label5_Click();
   void txtMasterFilename_Change();
   void txtArticleSeparator_Change();
+  // A drop from the desktop onto a folder field: one folder is written
+  // into the field as the field's "..." button would write it; a file,
+  // several items or a path that names no folder change nothing. The last
+  // folder stays as it is. True when the field took the drop.
+  bool txtInputFolder_DropFiles(const std::vector<std::string>& paths);
+  bool txtTargetFolder_DropFiles(const std::vector<std::string>& paths);
 
   forms::Form& form() { return *form_; }
 

@@ -60,12 +60,22 @@ struct TextFieldArgs : ControlArgs {
   std::string text;
   Font font;
   std::function<void()> onChange;  // runs before a write returns, too
+  // The label that names the field for screen readers: the `name` of a
+  // label of the same form. Empty: none.
+  std::string label;
+  // Files or folders dropped onto the field from the desktop, as local
+  // paths; answers whether the field took them. Unset: the field takes
+  // no drop.
+  std::function<bool(const std::vector<std::string>& paths)> onDropFiles;
 };
 
 struct ButtonArgs : ControlArgs {
   std::string caption;
   Font font;
   std::function<void()> onClick;
+  // What a screen reader calls the button when its caption does not say
+  // what it does. Empty: the caption.
+  std::string accessibleName;
 };
 
 struct CheckBoxArgs : ControlArgs {

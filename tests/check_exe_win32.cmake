@@ -5,7 +5,7 @@
 #   cmake -DOBJDUMP=... -DEXE=... -DTOOL=... -DZIP=... -DWORK=... -P check_exe_win32.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll advapi32.dll msvcrt.dll
-    msimg32.dll)
+    msimg32.dll oleacc.dll oleaut32.dll)
 
 # check_pe(FILE SUBSYSTEM NEEDED...): PE32, the subsystem (2 GUI, 3
 # console), system DLLs only, and each NEEDED among them.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frmMain.h"
 #include "fake_lister.h"
@@ -135,6 +136,38 @@ TEST_F(FolderButtons, ThePickerThatReturnsLastSetsTheLastFolder) {
   EXPECT_EQ(frm.txtTargetFolder->Text(), "/b/");
   EXPECT_EQ(frm.txtInputFolder->Text(), "/a/");
   EXPECT_EQ(frm.lastFolder, "/a/");
+}
+
+// A folder dropped onto a folder field follows its button's rule, and
+// only one path that names a folder is taken.
+TEST_F(FolderButtons, ADroppedFolderTakesItsButtonsRule) {
+  for (const char* folder : {"/home/a/In/", "/home/a/Sp  /", "/"}) lister.Add(folder, {{".", fsys::kAttrDirectory}});
+  using Paths = std::vector<std::string>;
+  struct {
+    bool input;
+    Paths paths;
+    bool taken;
+    const char* text;
+  } cases[] = {
+      {true, {"/home/a/In"}, true, "/home/a/In/"},
+      {false, {"/home/a/In/"}, true, "/home/a/In/"},
+      {true, {"/home/a/Sp  "}, true, "/home/a/Sp/"},  // trimmed, as the input button does
+      {false, {"/home/a/Sp  "}, true, "/home/a/Sp  /"},
+      {false, {"/"}, true, "/"},
+      {true, {}, false, ""},
+      {true, {"/home/a/In", "/"}, false, ""},
+      {false, {"/home/a/In/a.txt"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    frm.cmdReset_Click();
+    forms::TextField* field = c.input ? frm.txtInputFolder : frm.txtTargetFolder;
+    const bool taken = c.input ? frm.txtInputFolder_DropFiles(c.paths) : frm.txtTargetFolder_DropFiles(c.paths);
+    const std::string what = c.paths.empty() ? "nothing" : c.paths.front();
+    EXPECT_EQ(taken, c.taken) << what;
+    EXPECT_EQ(field->Text(), c.text) << what;
+  }
+  EXPECT_EQ(frm.lastFolder, "");
+  EXPECT_EQ(lister.open, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -185,14 +186,33 @@ TEST_F(Win32Window, PicturesBlendTheirArtOverTheBackground) {
   }
 }
 
-TEST_F(Win32Window, ZOrderFollowsTheTabIndex) {
+// The dialog keyboard walks the z-order, and a screen reader names a field
+// by the label just before it: the tab order, with each field's label
+// moved to just before its field.
+TEST_F(Win32Window, ZOrderIsTheTabOrderWithEachLabelBeforeItsField) {
+  std::map<std::string, std::string> labelOf;
+  for (const app::ControlExtra& e : app::ControlExtras())
+    if (e.label) labelOf[e.name] = e.label;
+  ASSERT_EQ(labelOf.size(), 4u);
+
+  Strings names;
+  for (HWND h = GetWindow(Form(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    names.push_back(forms::win32::ControlName(d->Frm().form(), h));
+  EXPECT_EQ(names.size(), app::ControlTable().size() - 1);  // the file list has no window
+
   std::vector<int> tabs;
-  for (HWND h = GetWindow(Form(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-    const std::string name = forms::win32::ControlName(d->Frm().form(), h);
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto it = labelOf.find(names[i]);
+    if (it != labelOf.end()) {
+      EXPECT_TRUE(i > 0 && names[i - 1] == it->second) << names[i] << " without its label before it";
+    }
+    bool isFieldLabel = false;
+    for (const auto& [field, label] : labelOf) isFieldLabel |= label == names[i];
+    if (isFieldLabel) continue;
     for (const app::ControlRow& c : app::ControlTable())
-      if (name == c.name) tabs.push_back(c.tabIndex);
+      if (names[i] == c.name) tabs.push_back(c.tabIndex);
   }
-  EXPECT_EQ(tabs.size(), app::ControlTable().size() - 1);  // the file list has no window
+  EXPECT_EQ(tabs.size(), names.size() - labelOf.size());
   EXPECT_TRUE(std::is_sorted(tabs.begin(), tabs.end()));
 }
 

@@ -3,7 +3,9 @@
 // with QLineEdit, QPushButton, QCheckBox, QLabel (colours from the palette,
 // hand cursor, clicks) and painted picture boxes, placed in twips at the
 // screen's logical DPI with no layout; the tab order; centring; the window
-// icons; Tahoma or its stand-ins.
+// icons; Tahoma or its stand-ins; names for screen readers (a field's
+// buddy label, a button's accessible name); local folders dropped onto a
+// field.
 // Leaves out: owner windows (there are none, so the icons go to the window
 // alone) and a window for the hidden file list.
 #include "forms/qt/qt_form.h"
@@ -11,14 +13,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -152,6 +157,63 @@ class PictureWidget final : public QWidget {
   QPixmap pixmap_;
 };
 
+// The local paths of a drag from the desktop; empty when it carries
+// anything that is not a local file or folder.
+std::vector<std::string> LocalPaths(const QMimeData* mime) {
+  std::vector<std::string> paths;
+  if (!mime || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths.push_back(FromQ(url.toLocalFile()));
+  }
+  return paths;
+}
+
+// The drags and drops of a field. A field that takes files lets in a drag
+// of local paths, and its handler decides at the drop, as on Windows,
+// where the shell asks nothing before the drop either; it takes no text. A
+// field that takes no files refuses them, which the line edit would type in
+// as their addresses, and keeps its own text drops.
+class DropFilter final : public QObject {
+ public:
+  DropFilter(QObject* parent, std::function<bool(const std::vector<std::string>&)> onDrop, Host& host)
+      : QObject(parent), onDrop_(std::move(onDrop)), host_(host) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type type = e->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* d = static_cast<QDropEvent*>(e);
+    const bool urls = d->mimeData() && d->mimeData()->hasUrls();
+    if (!onDrop_ && !urls) return false;
+    const std::vector<std::string> paths = onDrop_ ? LocalPaths(d->mimeData()) : std::vector<std::string>();
+    bool take = !paths.empty();
+    if (take && type == QEvent::Drop) {
+      take = false;
+      host_.Dispatch([&] { take = onDrop_(paths); });
+    }
+    if (take)
+      Take(d);
+    else
+      d->ignore();
+    return true;
+  }
+
+ private:
+  // A copy where the source offers one: the source keeps its item.
+  static void Take(QDropEvent* d) {
+    if (d->possibleActions() & Qt::CopyAction) {
+      d->setDropAction(Qt::CopyAction);
+      d->accept();
+    } else {
+      d->acceptProposedAction();
+    }
+  }
+
+  std::function<bool(const std::vector<std::string>&)> onDrop_;
+  Host& host_;
+};
+
 class QtTextField final : public TextField {
  public:
   QtTextField(QLineEdit* edit, std::function<void()> onChange, Host& host)
@@ -265,6 +327,8 @@ TextField* QtForm::AddTextField(const TextFieldArgs& args) {
   e->setFont(MakeFont(args.font));
   e->setMaxLength(INT_MAX);  // no limit of its own
   e->setText(ToQ(args.text));
+  e->installEventFilter(new DropFilter(e, args.onDropFiles, host_));
+  if (!args.label.empty()) labelled_.emplace_back(e, args.label);
   Place(e, args);
   fields_.push_back(std::make_unique<QtTextField>(e, args.onChange, host_));
   return fields_.back().get();
@@ -275,6 +339,7 @@ Button* QtForm::AddButton(const ButtonArgs& args) {
   b->setFont(MakeFont(args.font));
   b->setAutoDefault(false);  // Enter in a field starts nothing
   b->setDefault(false);
+  if (!args.accessibleName.empty()) b->setAccessibleName(ToQ(args.accessibleName));
   Place(b, args);
   buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_));
   return buttons_.back().get();
@@ -332,6 +397,9 @@ void QtForm::Show() {
   std::stable_sort(tabStops_.begin(), tabStops_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 1; i < tabStops_.size(); ++i) QWidget::setTabOrder(tabStops_[i - 1].second, tabStops_[i].second);
+  // A field's buddy label is what screen readers call it.
+  for (const auto& [field, label] : labelled_)
+    if (auto* l = window_->findChild<QLabel*>(ToQ(label), Qt::FindDirectChildrenOnly)) l->setBuddy(field);
 
   // Centred on the screen; the geometry of a window is its client area.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

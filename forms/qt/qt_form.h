@@ -67,6 +67,8 @@ class QtForm final : public Form {
   bool closed_ = false;
   QWidget* window_;  // owned; deleted in the destructor, after the controls
   std::vector<std::pair<int, QWidget*>> tabStops_;
+  // Each field and the name of the label that names it.
+  std::vector<std::pair<QWidget*, std::string>> labelled_;
   std::vector<std::unique_ptr<TextField>> fields_;
   std::vector<std::unique_ptr<Button>> buttons_;
   std::vector<std::unique_ptr<CheckBox>> checks_;

@@ -1,12 +1,13 @@
 // Win32 backend: its internal classes.
-// Implements: the declarations of the runtime, the form window and what
-// every control window shares. Leaves out: the calls under the picker and
+// Implements: the declarations of the runtime, the form window, what
+// every control window shares, and the subclasses of access.cpp. Leaves out: the calls under the picker and
 // the icons (shell.h) and what callers and tests see (win32.h).
 #pragma once
 
 // First windows.h, so that its MessageBox macro is gone before forms.h.
 #include "forms/win32/win32.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,12 @@ class NativeControl {
   int tab_;
   HWND hwnd_ = nullptr;
 };
+
+// Names a control's window for screen readers in place of its caption.
+void SetAccessibleName(HWND control, const std::string& name);
+// Lets the shell drop files onto a control's window; `onDrop` gets their
+// paths.
+void AcceptDroppedFiles(HWND control, std::function<void(const std::vector<std::string>&)> onDrop);
 
 class Win32Runtime final : public Runtime {
  public:
@@ -121,6 +128,7 @@ class Win32Form final : public Form {
   T* Keep(std::unique_ptr<T> control);
   HFONT FontFor(const Font& font);
   std::vector<NativeControl*> TabOrder() const;
+  std::vector<NativeControl*> ZOrder() const;
   HWND FirstTabStop() const;
   void RestoreFocus();
   void DestroyIfClosed();
@@ -133,6 +141,8 @@ class Win32Form final : public Form {
   int nextId_ = 1000;
   std::vector<std::unique_ptr<NativeControl>> controls_;
   std::map<HWND, NativeControl*> byHwnd_;
+  // Each field and the name of the label that names it.
+  std::map<NativeControl*, std::string> labelOf_;
   std::vector<std::unique_ptr<FileList>> lists_;
   std::map<std::string, HFONT> fonts_;
 };

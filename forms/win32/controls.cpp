@@ -1,6 +1,7 @@
 // Win32 backend: the controls of the form.
-// Implements: EDIT text fields whose EN_CHANGE runs the Change handler,
-// push buttons, the check box, STATIC labels coloured through
+// Implements: EDIT text fields whose EN_CHANGE runs the Change handler and
+// that may take files dropped from the shell, push buttons that may carry
+// a name for screen readers, the check box, STATIC labels coloured through
 // WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
 // our own for the 24x24 pictures with alpha.
 // Leaves out: a window for the hidden file list, which holds the names the
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/file_list_control.h"
 #include "fsys/lister.h"
@@ -49,6 +51,10 @@ class Win32TextField final : public NativeControl, public TextField {
     form.CreateChild(*this, "EDIT", args.text, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, args.rect,
                      args.font);
     SendMessageA(hwnd(), EM_SETLIMITTEXT, 0, 0);  // no limit of our own
+    if (args.onDropFiles)
+      AcceptDroppedFiles(hwnd(), [this, onDrop = args.onDropFiles](const std::vector<std::string>& paths) {
+        form_.RunHandler([&] { onDrop(paths); });
+      });
   }
   std::string Text() const override { return WindowText(); }
   void SetText(const std::string& text) override {
@@ -69,6 +75,7 @@ class Win32Button final : public NativeControl, public Button {
  public:
   Win32Button(Win32Form& form, const ButtonArgs& args) : NativeControl(form, args), onClick_(args.onClick) {
     form.CreateChild(*this, "BUTTON", args.caption, WS_TABSTOP | BS_PUSHBUTTON, 0, args.rect, args.font);
+    if (!args.accessibleName.empty()) SetAccessibleName(hwnd(), args.accessibleName);
   }
   void SetEnabled(bool on) override {
     // A disabled window keeps no focus: hand it on along the tab order
@@ -239,7 +246,9 @@ T* Win32Form::Keep(std::unique_ptr<T> control) {
 }
 
 TextField* Win32Form::AddTextField(const TextFieldArgs& args) {
-  return Keep(std::make_unique<Win32TextField>(*this, args));
+  auto* field = Keep(std::make_unique<Win32TextField>(*this, args));
+  if (!args.label.empty()) labelOf_[field] = args.label;
+  return field;
 }
 Button* Win32Form::AddButton(const ButtonArgs& args) { return Keep(std::make_unique<Win32Button>(*this, args)); }
 CheckBox* Win32Form::AddCheckBox(const CheckBoxArgs& args) {

@@ -2,7 +2,8 @@
 // Implements: the top-level window with its sizable frame, control places
 // in twips at the screen's DPI, the fonts, the routing of WM_COMMAND,
 // WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
-// order, the window icons, and a close that waits for the running handler.
+// order (each field's label just before it), the window icons, and a close
+// that waits for the running handler.
 // Leaves out: a dialog template and a default button (Enter and Escape
 // reach no handler).
 #include "forms/win32/backend.h"
@@ -99,6 +100,24 @@ std::vector<NativeControl*> Win32Form::TabOrder() const {
   return order;
 }
 
+// The tab order, with each label that names a field just before it:
+// screen readers take a field's name from the label that precedes it.
+// Labels take no focus, so the dialog keyboard walks the same order.
+std::vector<NativeControl*> Win32Form::ZOrder() const {
+  std::vector<NativeControl*> labels;
+  for (const auto& [field, label] : labelOf_)
+    if (NativeControl* l = Find(label)) labels.push_back(l);
+  std::vector<NativeControl*> order;
+  for (NativeControl* c : TabOrder()) {
+    if (std::find(labels.begin(), labels.end(), c) != labels.end()) continue;
+    auto it = labelOf_.find(c);
+    if (it != labelOf_.end())
+      if (NativeControl* l = Find(it->second)) order.push_back(l);
+    order.push_back(c);
+  }
+  return order;
+}
+
 HWND Win32Form::FirstTabStop() const {
   for (NativeControl* c : TabOrder()) {
     const LONG style = GetWindowLongA(c->hwnd(), GWL_STYLE);
@@ -115,9 +134,9 @@ void Win32Form::RestoreFocus() {
 
 void Win32Form::Show() {
   // The dialog keyboard handling walks the children in z-order: make it
-  // the tab order.
+  // the tab order, each field's label just before it.
   HWND after = HWND_TOP;
-  for (NativeControl* c : TabOrder()) {
+  for (NativeControl* c : ZOrder()) {
     SetWindowPos(c->hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = c->hwnd();
   }

@@ -1,6 +1,6 @@
 // What only the Qt backend has: fonts and stand-ins, drawing, resizing,
-// the screen's DPI, real message boxes, shell-open addresses and the event
-// loop of the program.
+// the screen's DPI, drags of text and web addresses, real message boxes,
+// shell-open addresses and the event loop of the program.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,12 +12,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -204,6 +206,40 @@ TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
   EXPECT_TRUE(windowUsable);
   EXPECT_EQ(d->Text("txtInputFolder"), "");
   EXPECT_EQ(d->Frm().lastFolder, FromQ(QCoreApplication::applicationDirPath() + "/"));
+}
+
+// A folder field lets in a drag of local paths only, and a drop that its
+// handler takes is a copy, so that the file manager keeps its folder. The
+// other fields refuse files but keep the line edit's text drops.
+TEST_F(QtWindow, DragsOntoTheFieldsTakeLocalPathsOrText) {
+  qmtest::TempDir dir;
+  const QString folder = ToQ(dir.Sub("In"));
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  auto entered = [&](const char* field, QMimeData& mime) {
+    QLineEdit* e = W<QLineEdit>(field);
+    QDragEnterEvent enter(e->rect().center(), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(e, &enter);
+    return enter.isAccepted();
+  };
+
+  QMimeData text, web, local;
+  text.setText(QStringLiteral("/typed/"));
+  web.setUrls({QUrl(QStringLiteral("https://example.com/In/"))});
+  local.setUrls({QUrl::fromLocalFile(folder)});
+  local.setText(folder);  // file managers add the path as text
+  EXPECT_FALSE(entered("txtInputFolder", text));
+  EXPECT_FALSE(entered("txtInputFolder", web));
+  EXPECT_TRUE(entered("txtInputFolder", local));
+  EXPECT_FALSE(entered("txtMasterFilename", local));
+  EXPECT_TRUE(entered("txtMasterFilename", text));
+
+  ASSERT_TRUE(entered("txtTargetFolder", local));
+  QLineEdit* target = W<QLineEdit>("txtTargetFolder");
+  QDropEvent drop(QPointF(target->rect().center()), actions, &local, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  EXPECT_EQ(d->Text("txtTargetFolder"), FromQ(folder));
 }
 
 TEST(QtMessageBox, NoIconTitleDefaultAndEscape) {

@@ -51,6 +51,13 @@ class WindowDriver {
   // A mouse click at the control's centre.
   virtual void Click(const std::string& name) = 0;
 
+  // What a screen reader calls the control, read through the platform's
+  // accessibility interface.
+  virtual std::string AccessibleName(const std::string& name) = 0;
+  // Drops local files or folders onto the control, as a file manager
+  // does.
+  virtual void DropFiles(const std::string& name, const std::vector<std::string>& paths) = 0;
+
   // Answers the next message box once it is up, by a timer. A box that no
   // call answers is closed with Escape.
   virtual void AnswerNextMessageBox(forms::Answer answer) = 0;

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <stdexcept>
 
@@ -124,6 +127,36 @@ class QtDriver final : public WindowDriver {
   void Click(const std::string& name) override {
     QWidget* w = W(name);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  }
+
+  std::string AccessibleName(const std::string& name) override {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(name));
+    if (!a) {
+      ADD_FAILURE() << name << " has no accessible interface";
+      return {};
+    }
+    return forms::qt::FromQ(a->text(QAccessible::Name));
+  }
+  // A drag that enters the widget and, if let in, drops at its centre. It
+  // carries the paths as URLs and as lines of text, as file managers do.
+  void DropFiles(const std::string& name, const std::vector<std::string>& paths) override {
+    QList<QUrl> urls;
+    QStringList lines;
+    for (const std::string& p : paths) {
+      urls << QUrl::fromLocalFile(forms::qt::ToQ(p));
+      lines << forms::qt::ToQ(p);
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    mime.setText(lines.join(QLatin1Char('\n')));
+    QWidget* w = W(name);
+    const QPoint at = w->rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &enter);
+    if (!enter.isAccepted()) return;
+    QDropEvent drop(QPointF(at), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &drop);
   }
 
   void AnswerNextMessageBox(forms::Answer answer) override { answers_.push_back(answer); }

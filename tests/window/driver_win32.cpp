@@ -4,7 +4,11 @@
 #include "forms/win32/win32.h"  // first: windows.h without the MessageBox macro
 
 #include <gtest/gtest.h>
+#include <objbase.h>
+#include <oleacc.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -127,6 +131,57 @@ class Win32Driver final : public WindowDriver {
       PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
       PostMessageA(h, WM_LBUTTONUP, 0, at);
     }
+    Settle();
+  }
+
+  // The control's MSAA object, as a screen reader asks for it.
+  std::string AccessibleName(const std::string& name) override {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    std::string text;
+    IAccessible* acc = nullptr;
+    if (SUCCEEDED(AccessibleObjectFromWindow(Control(name), OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&acc)))) {
+      VARIANT self;
+      VariantInit(&self);
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      BSTR b = nullptr;
+      if (acc->get_accName(self, &b) == S_OK && b) {
+        const int n = WideCharToMultiByte(CP_ACP, 0, b, -1, nullptr, 0, nullptr, nullptr);
+        text.resize(n > 0 ? static_cast<size_t>(n) : 1);
+        WideCharToMultiByte(CP_ACP, 0, b, -1, text.data(), n, nullptr, nullptr);
+        text.resize(text.size() - 1);
+        SysFreeString(b);
+      }
+      acc->Release();
+    } else {
+      ADD_FAILURE() << name << " has no accessible object";
+    }
+    if (com) CoUninitialize();
+    return text;
+  }
+
+  // WM_DROPFILES with the block the shell hands over: a DROPFILES header
+  // and the paths, each ended by a NUL, then one NUL more.
+  void DropFiles(const std::string& name, const std::vector<std::string>& paths) override {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& p : paths) size += p.size() + 1;
+    HGLOBAL block = GlobalAlloc(GHND, size);
+    auto* df = static_cast<DROPFILES*>(GlobalLock(block));
+    df->pFiles = sizeof(DROPFILES);
+    df->fWide = FALSE;
+    char* at = reinterpret_cast<char*>(df) + sizeof(DROPFILES);
+    for (const std::string& p : paths) {
+      memcpy(at, p.c_str(), p.size() + 1);
+      at += p.size() + 1;
+    }
+    GlobalUnlock(block);
+    // The window that takes it frees it; one that takes no files leaves it.
+    HWND h = Control(name);
+    if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+      SendMessageA(h, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+    else
+      GlobalFree(block);
     Settle();
   }
 

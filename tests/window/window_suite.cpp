@@ -212,6 +212,50 @@ TEST_F(Window, LinkLabelOpensTheProductPage) {
   EXPECT_EQ(d->Text("txtMasterFilename"), "Master.txt");
 }
 
+TEST_F(Window, ScreenReadersNameFieldsByTheirLabelsAndButtonsByWhatTheyDo) {
+  const std::pair<const char*, const char*> names[] = {
+      {"txtInputFolder", "Input Folder :"},
+      {"txtTargetFolder", "Target Folder :"},
+      {"txtMasterFilename", "Master Filename :"},
+      {"txtArticleSeparator", "Article Seperator :"},
+      {"cmdInputFolder", "Select Input Folder"},
+      {"cmdTargetFolder", "Select Target Folder"},
+      {"cmdProcess", "Process"},
+      {"cmdReset", "Reset"},
+  };
+  for (const auto& [name, spoken] : names) EXPECT_EQ(d->AccessibleName(name), spoken) << name;
+}
+
+TEST_F(Window, OneDroppedFolderFillsItsFieldAndNothingElseDoes) {
+  qmtest::TempDir dir;
+  const std::string folder = dir.Sub("In");  // with its separator
+  const std::string bare = folder.substr(0, folder.size() - 1);
+  const std::string file = dir.Path("a.txt");
+  qmtest::TempDir::WriteFile(file, "x");
+  d->Frm().lastFolder = "kept";
+
+  const std::vector<std::vector<std::string>> refused = {
+      {file}, {bare, bare}, {bare, file}, {dir.Path("gone")}};
+  for (const char* field : {"txtInputFolder", "txtTargetFolder"}) {
+    for (const auto& paths : refused) {
+      d->DropFiles(field, paths);
+      EXPECT_EQ(d->Text(field), "") << field << " took " << paths.front() << " and " << paths.size() - 1 << " more";
+    }
+  }
+  d->DropFiles("txtInputFolder", {bare});
+  EXPECT_EQ(d->Text("txtInputFolder"), folder);
+  d->DropFiles("txtTargetFolder", {folder});
+  EXPECT_EQ(d->Text("txtTargetFolder"), folder);  // one separator, not two
+  d->DropFiles("txtInputFolder", {file});
+  EXPECT_EQ(d->Text("txtInputFolder"), folder);  // a refused drop keeps the text
+  // The other fields take no files, and the picker's last folder stays.
+  d->DropFiles("txtMasterFilename", {bare});
+  d->DropFiles("txtArticleSeparator", {file});
+  EXPECT_EQ(d->Text("txtMasterFilename"), "Master.txt");
+  EXPECT_EQ(d->Text("txtArticleSeparator"), "%BREAK%");
+  EXPECT_EQ(d->Frm().lastFolder, "kept");
+}
+
 TEST_F(Window, ClosingDuringARunKeepsWholeBlocks) {
   qmtest::TempDir dir;
   const std::string in = dir.Sub("In"), out = dir.Sub("Out");

@@ -1,0 +1,203 @@
+// Win32 backend: what a control offers beyond mouse and keys.
+// Implements: a name for screen readers, given by answering WM_GETOBJECT
+// with the system's own accessible object wrapped so that its Name is
+// ours, and files dropped from the shell (WM_DROPFILES). Both subclass the
+// control's window.
+// Leaves out: IAccPropServices, which would name a control without a
+// wrapper but which Wine does not implement.
+#include "forms/win32/backend.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <oleacc.h>
+#include <shellapi.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace forms::win32 {
+namespace {
+
+std::wstring Wide(const std::string& s) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+// The system's accessible object of a control, with our Name; everything
+// else is the system's.
+class NamedAccessible final : public IAccessible, public IOleWindow {
+ public:
+  NamedAccessible(IAccessible* inner, HWND hwnd, const std::wstring& name) : inner_(inner), hwnd_(hwnd), name_(name) {}
+  NamedAccessible(const NamedAccessible&) = delete;
+  NamedAccessible& operator=(const NamedAccessible&) = delete;
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+      *out = static_cast<IAccessible*>(this);
+    } else if (iid == IID_IOleWindow) {
+      *out = static_cast<IOleWindow*>(this);
+    } else {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) delete this;
+    return static_cast<ULONG>(n);
+  }
+
+  // IOleWindow: clients find the control's window through it.
+  HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
+    if (!out) return E_POINTER;
+    *out = hwnd_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+  // The one property of our own.
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return inner_->get_accName(child, out);
+    if (!out) return E_POINTER;
+    *out = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+  }
+
+  // IDispatch and the rest of IAccessible: the system's.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return inner_->GetTypeInfoCount(n); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID l, DISPID* ids) override {
+    return inner_->GetIDsOfNames(iid, names, n, l, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID l, WORD f, DISPPARAMS* p, VARIANT* r, EXCEPINFO* e,
+                                   UINT* a) override {
+    return inner_->Invoke(id, iid, l, f, p, r, e, a);
+  }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** p) override { return inner_->get_accParent(p); }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { return inner_->get_accChildCount(n); }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT c, IDispatch** p) override { return inner_->get_accChild(c, p); }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT c, BSTR* s) override { return inner_->get_accValue(c, s); }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT c, BSTR* s) override {
+    return inner_->get_accDescription(c, s);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT c, VARIANT* r) override { return inner_->get_accRole(c, r); }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* r) override { return inner_->get_accState(c, r); }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* s) override { return inner_->get_accHelp(c, s); }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* f, VARIANT c, long* t) override {
+    return inner_->get_accHelpTopic(f, c, t);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT c, BSTR* s) override {
+    return inner_->get_accKeyboardShortcut(c, s);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* r) override { return inner_->get_accFocus(r); }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* r) override { return inner_->get_accSelection(r); }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* s) override {
+    return inner_->get_accDefaultAction(c, s);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long f, VARIANT c) override { return inner_->accSelect(f, c); }
+  HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT c) override {
+    return inner_->accLocation(x, y, w, h, c);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long d, VARIANT from, VARIANT* to) override {
+    return inner_->accNavigate(d, from, to);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* r) override { return inner_->accHitTest(x, y, r); }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override { return inner_->accDoDefaultAction(c); }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR s) override { return inner_->put_accName(c, s); }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR s) override { return inner_->put_accValue(c, s); }
+
+ private:
+  ~NamedAccessible() { inner_->Release(); }
+
+  LONG refs_ = 1;
+  IAccessible* inner_;
+  HWND hwnd_;
+  std::wstring name_;
+};
+
+constexpr UINT_PTR kNameSubclass = 1;
+constexpr UINT_PTR kDropSubclass = 2;
+
+LRESULT CALLBACK NameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  auto* name = reinterpret_cast<std::wstring*>(data);
+  switch (msg) {
+    case WM_GETOBJECT: {
+      if (static_cast<DWORD>(lp) != static_cast<DWORD>(OBJID_CLIENT)) break;
+      // The object crosses to the screen reader's process through COM: the
+      // thread joins an apartment once, for as long as it lives, as the
+      // runtime does for the picker.
+      static thread_local const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+      (void)com;
+      IAccessible* inner = nullptr;
+      if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&inner))))
+        break;
+      auto* named = new NamedAccessible(inner, hwnd, *name);
+      const LRESULT r = LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(named));
+      named->Release();
+      return r;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, NameProc, kNameSubclass);
+      delete name;
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+using DropHandler = std::function<void(const std::vector<std::string>&)>;
+
+std::vector<std::string> DroppedPaths(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < n; ++i) {
+    const UINT len = DragQueryFileA(drop, i, nullptr, 0);
+    std::string p(static_cast<size_t>(len) + 1, '\0');
+    p.resize(DragQueryFileA(drop, i, p.data(), len + 1));
+    paths.push_back(std::move(p));
+  }
+  return paths;
+}
+
+LRESULT CALLBACK DropProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  auto* onDrop = reinterpret_cast<DropHandler*>(data);
+  switch (msg) {
+    case WM_DROPFILES: {
+      auto drop = reinterpret_cast<HDROP>(wp);
+      const std::vector<std::string> paths = DroppedPaths(drop);
+      DragFinish(drop);
+      (*onDrop)(paths);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, DropProc, kDropSubclass);
+      delete onDrop;
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void SetAccessibleName(HWND control, const std::string& name) {
+  auto* data = new std::wstring(Wide(name));
+  if (!SetWindowSubclass(control, NameProc, kNameSubclass, reinterpret_cast<DWORD_PTR>(data))) delete data;
+}
+
+void AcceptDroppedFiles(HWND control, DropHandler onDrop) {
+  auto* data = new DropHandler(std::move(onDrop));
+  if (!SetWindowSubclass(control, DropProc, kDropSubclass, reinterpret_cast<DWORD_PTR>(data))) {
+    delete data;
+    return;
+  }
+  DragAcceptFiles(control, TRUE);
+}
+
+}  // namespace forms::win32
