@@ -19,7 +19,7 @@ TEST(FileList, FiltersAndSortsWithoutCase) {
   qmtest::FakeLister lister;
   lister.Add("C:\\In\\", {{".", 0x10},
                           {"..", 0x10},
-                          {"b.txt", 0x20},
+                          {"B.txt", 0x20},          // bytes put it before a.txt
                           {"A.txt", 0x01},          // read-only is listed
                           {"c.TXT", fsys::kAttrNormal},
                           {"a.txt", 0x20},          // ties with A.txt: byte order
@@ -29,19 +29,19 @@ TEST(FileList, FiltersAndSortsWithoutCase) {
                           {"fifo.txt", 0x40},
                           {"notes.md", 0x20},
                           {"B2.txtx", 0x20}});
-  EXPECT_EQ(ListArticles("C:\\In", lister), (Names{"A.txt", "a.txt", "b.txt", "c.TXT"}));
+  EXPECT_EQ(ListArticles("C:\\In", lister), (Names{"A.txt", "a.txt", "B.txt", "c.TXT"}));
   EXPECT_EQ(lister.open, 0);
   EXPECT_TRUE(ListArticles("C:\\Missing\\", lister).empty());
 }
 
 TEST(FileList, RealFolder) {
   qmtest::TempDir dir;
-  dir.Write("b.txt", "b");
-  dir.Write("A.TXT", "a");
+  dir.Write("B.txt", "b");
+  dir.Write("a.TXT", "a");
   dir.Write("c.txtx", "c");
   dir.Write("d.md", "d");
   dir.Sub("e.txt");
-  EXPECT_EQ(ListArticles(dir.Folder()), (Names{"A.TXT", "b.txt"}));
+  EXPECT_EQ(ListArticles(dir.Folder()), (Names{"a.TXT", "B.txt"}));
 }
 
 }  // namespace

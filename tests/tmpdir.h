@@ -1,12 +1,12 @@
-// A fresh temporary folder per test, and helpers for file bytes.
+// A fresh temporary folder per test, and helpers for file bytes. A fixture
+// that cannot be made throws, which ends the test as failed.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace qmtest {
@@ -21,15 +21,11 @@ class TempDir {
     std::random_device rd;
     for (;;) {
       path_ = stdfs::temp_directory_path() / ("qm-test-" + std::to_string(rd()));
-      std::error_code ec;
-      if (stdfs::create_directory(path_, ec)) break;
+      // Throws unless the folder was made or its random name was taken.
+      if (stdfs::create_directory(path_)) break;
     }
   }
-  ~TempDir() {
-    std::error_code ec;
-    stdfs::permissions(path_, stdfs::perms::all, ec);
-    stdfs::remove_all(path_, ec);
-  }
+  ~TempDir() { RemoveTree(path_); }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
@@ -45,7 +41,8 @@ class TempDir {
   static void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(f.good()) << path;
+    f.close();
+    if (!f) throw std::runtime_error("could not write the fixture " + path);
   }
   static std::string ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -55,6 +52,23 @@ class TempDir {
   }
 
  private:
+  // Removes what it can and goes on past the rest: remove_all never ends
+  // on an entry that the system says it removed and did not (a Windows
+  // name with a trailing dot).
+  static void RemoveTree(const stdfs::path& dir) {
+    std::error_code ec;
+    stdfs::permissions(dir, stdfs::perms::all, ec);
+    stdfs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      if (it->is_directory(ec) && !it->is_symlink(ec))
+        RemoveTree(it->path());
+      else
+        stdfs::remove(it->path(), ec);
+      ec.clear();
+    }
+    stdfs::remove(dir, ec);
+  }
+
   stdfs::path path_;
 };
 
