@@ -62,6 +62,8 @@ inline std::string ShortWrite(size_t written, size_t size) {
 }
 // A reason, in the messages above and below.
 inline constexpr char kNoMemoryReason[] = "not enough memory";
+// A delete that reported success and left the file.
+inline constexpr char kStillThereReason[] = "the file is still there";
 inline std::string RunStopped(const std::string& reason) { return "The run stopped: " + reason; }
 
 // A handler that ran out of memory.

@@ -17,7 +17,7 @@ bool MatchesTxt(const std::string& name) {
 std::vector<std::string> ListArticles(const std::string& folder, Lister& lister) {
   std::vector<std::pair<std::string, std::string>> keyed;  // folded, name
   std::string pattern = folder;
-  if (pattern.empty() || pattern.back() != lister.Separator()) pattern += lister.Separator();
+  if (pattern.empty() || !IsSeparator(pattern.back(), lister.Separator())) pattern += lister.Separator();
   pattern += "*.*";
 
   FindData data;

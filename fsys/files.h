@@ -35,11 +35,13 @@ class FileSystem {
   virtual std::unique_ptr<File> OpenArticle(const std::string& path, OpenArticleResult& result,
                                             std::string& reason) = 0;
   // Opens for writing at the end, creating a missing file and keeping an
-  // existing file's content.
+  // existing file's content. The path follows the platform's ordinary
+  // rules.
   virtual std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) = 0;
   virtual Status Delete(const std::string& path) = 0;
-  // True when both paths name the same existing file.
-  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // True when the article path and the master path name the same existing
+  // file.
+  virtual bool SameFile(const std::string& article, const std::string& master) = 0;
 };
 
 FileSystem& SystemFileSystem();

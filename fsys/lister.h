@@ -36,6 +36,18 @@ class Lister {
   virtual char Separator() const = 0;
   // Lower case as the platform compares names without regard to case.
   virtual std::string FoldCase(const std::string& s) const = 0;
+
+  // The entry name that opening a path ending in `typed` reaches: Windows
+  // drops trailing dots and spaces; elsewhere the name stays as typed.
+  virtual std::string OpenedName(const std::string& typed) const { return typed; }
+  // Whether the file system opens the entry `listed` of `folder` (ending in
+  // its separator) under the name `typed`, the two names being equal
+  // without regard to case but not byte for byte. Where names ignore case,
+  // as on Windows, always.
+  virtual bool SameEntry(const std::string& folder, const std::string& listed, const std::string& typed) const {
+    (void)folder, (void)listed, (void)typed;
+    return true;
+  }
 };
 
 // ASCII letters in lower case; every other byte stays as it is.
@@ -44,6 +56,10 @@ inline std::string FoldAscii(std::string s) {
   for (char& c : s) c = FoldAscii(c);
   return s;
 }
+
+// Whether `c` ends a folder in a path whose platform separator is `sep`:
+// Windows takes a slash as well as its backslash.
+inline bool IsSeparator(char c, char sep) { return c == sep || (sep == '\\' && c == '/'); }
 
 // Ends a listing however the walk over it is left.
 class ListingGuard {

@@ -37,14 +37,14 @@ bool Probe(std::string filePath, std::string folderPath, Lister& lister) {
   std::string folder;
   std::string sought;
   if (fileMode) {
-    const auto p = filePath.rfind(sep);
-    const size_t cut = (p == std::string::npos) ? 0 : p + 1;
+    size_t cut = filePath.size();
+    while (cut > 0 && !IsSeparator(filePath[cut - 1], sep)) --cut;
     folder = filePath.substr(0, cut);
-    sought = filePath.substr(cut);
+    sought = lister.OpenedName(filePath.substr(cut));
   } else {
     folder = folderPath;
   }
-  if (folder.empty() || folder.back() != sep) folder += sep;
+  if (folder.empty() || !IsSeparator(folder.back(), sep)) folder += sep;
 
   FindData data;
   Lister::Handle h = lister.FindFirst(folder + "*.*", data);
@@ -54,11 +54,12 @@ bool Probe(std::string filePath, std::string folderPath, Lister& lister) {
   bool found = !fileMode;
   if (fileMode) {
     // Every entry is compared, whatever its attribute bits: a file whose
-    // attribute word is exactly "normal" exists all the same.
+    // attribute word is exactly "normal" exists all the same. A name that
+    // differs only in case counts where the file system opens it so.
     const std::string want = lister.FoldCase(sought);
     do {
       const std::string name = TrimAtNull(std::string(data.name, strnlen(data.name, sizeof data.name)));
-      if (lister.FoldCase(name) == want) {
+      if (lister.FoldCase(name) == want && (name == sought || lister.SameEntry(folder, name, sought))) {
         found = true;
         break;
       }

@@ -8,8 +8,9 @@
 namespace fsys {
 
 // Folder mode (filePath empty): true when folderPath can be listed.
-// File mode: true when the file's folder lists an entry of its name,
-// compared without regard to case. Both empty: false.
+// File mode: true when the file's folder lists the entry that opening the
+// file path reaches: names compared without regard to case where the file
+// system ignores it. Both empty: false.
 bool PathExists(std::string filePath, std::string folderPath, Lister& lister = SystemLister()) noexcept;
 
 // The text up to its first NUL, or the whole text when it holds none.

@@ -13,7 +13,7 @@ namespace merge {
 
 std::string JoinPath(const std::string& folder, const std::string& name, char sep) {
   std::string path = folder;
-  if (!path.empty() && path.back() != sep) path += sep;
+  if (!path.empty() && !fsys::IsSeparator(path.back(), sep)) path += sep;
   path += name;
   return path;
 }
@@ -47,7 +47,9 @@ class Run {
           w_.runtime.MessageBox(texts::OverwritePrompt(MasterPath()), forms::MsgStyle::YesNoCancel, texts::kTitle);
       if (a == forms::Answer::Yes) {
         const std::string path = MasterPath();
-        const fsys::Status st = sys_.files.Delete(path);
+        fsys::Status st = sys_.files.Delete(path);
+        // A delete that reports success yet leaves the file has failed.
+        if (st && fsys::PathExists(path, "", sys_.lister)) st = fsys::Status::Fail(texts::kStillThereReason);
         if (!st) {
           Message(texts::CannotDelete(path, st.reason));
           return RunOutcome::Failed;

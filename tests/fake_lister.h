@@ -25,7 +25,11 @@ class FakeLister : public fsys::Lister {
 
   Handle FindFirst(const std::string& pattern, fsys::FindData& data) override {
     patterns.push_back(pattern);
-    const std::string folder = pattern.substr(0, pattern.size() - 3);  // less "*.*"
+    std::string folder = pattern.substr(0, pattern.size() - 3);  // less "*.*"
+    // Windows takes a slash for a backslash.
+    if (sep_ == '\\')
+      for (char& c : folder)
+        if (c == '/') c = '\\';
     auto it = folders_.find(folder);
     if (it == folders_.end() || it->second.empty()) return nullptr;
     auto* l = new Open{&it->second, 0};

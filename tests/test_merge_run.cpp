@@ -9,6 +9,7 @@
 #include "fake_lister.h"
 #include "fault_fs.h"
 #include "forms/headless/headless.h"
+#include "forms/texts.h"
 #include "tmpdir.h"
 
 namespace {
@@ -142,15 +143,6 @@ TEST_F(MergeRun, OverwritePromptAnswers) {
   }
 }
 
-TEST_F(MergeRun, MasterNameFoundWithoutRegardToCase) {
-  qmtest::TempDir::WriteFile(in + "x.txt", "x");
-  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
-  frm.txtMasterFilename->SetText("MASTER.TXT");
-  rt.answers = {Answer::Cancel};
-  EXPECT_EQ(Process(), RunOutcome::Cancelled);
-  EXPECT_EQ(rt.messages.size(), 1u);
-}
-
 TEST_F(MergeRun, SeparatorTypedDuringTheRun) {
   for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x\r\ny");
   // Article 2 starts at pump 7 (1 caption + 4 line turns + 1 end, then its
@@ -244,18 +236,43 @@ TEST_F(MergeRun, OpenMasterAfterTheRun) {
   EXPECT_TRUE(rt.opened.empty());
 }
 
+// A delete that fails, or that reports success and leaves the file.
 TEST_F(MergeRun, DeleteThatFailsIsReportedAndNothingIsWritten) {
   WorkedExample();
-  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
-  fs.failDelete = true;
-  rt.answers = {Answer::Yes};
-  EXPECT_EQ(Process(), RunOutcome::Failed);
-  ASSERT_EQ(rt.messages.size(), 2u);
-  EXPECT_EQ(rt.messages[1].text, "Could not delete the master file " + out + "Master.txt: The file is in use");
-  EXPECT_EQ(rt.messages[1].style, MsgStyle::Ok);
-  EXPECT_EQ(Master(), "old");
+  struct {
+    bool qmtest::FaultFs::*fault;
+    const char* reason;
+  } cases[] = {
+      {&qmtest::FaultFs::failDelete, "The file is in use"},
+      {&qmtest::FaultFs::deleteLeavesFile, "the file is still there"},
+  };
+  for (const auto& c : cases) {
+    qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+    fs.failDelete = fs.deleteLeavesFile = false;
+    fs.*c.fault = true;
+    rt.messages.clear();
+    rt.answers = {Answer::Yes};
+    EXPECT_EQ(Process(), RunOutcome::Failed);
+    ASSERT_EQ(rt.messages.size(), 2u);
+    EXPECT_EQ(rt.messages[1].text, "Could not delete the master file " + out + "Master.txt: " + c.reason);
+    EXPECT_EQ(rt.messages[1].style, MsgStyle::Ok);
+    EXPECT_EQ(Master(), "old");
+    EXPECT_TRUE(AllButtons(true));
+  }
   EXPECT_TRUE(captions.empty());
   EXPECT_EQ(fs.articleOpens, 0);
+}
+
+TEST_F(MergeRun, MasterThatCannotBeClosed) {
+  WorkedExample();
+  fs.failCloseMaster = true;
+  EXPECT_EQ(Process(), RunOutcome::Failed);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, "Could not write the master file " + out + "Master.txt: No space left on device");
+  EXPECT_EQ(fs.articleOpens, 1);  // the run ended with the first block
+  EXPECT_EQ(fs.masterOpens, 1);
+  EXPECT_TRUE(AllButtons(true));
+  EXPECT_EQ(captions.back(), "");
 }
 
 TEST_F(MergeRun, ShortWriteLeavesWholeBlocksOnly) {
@@ -392,6 +409,31 @@ TEST(MergeRunLimits, OutOfMemoryMidRun) {
   EXPECT_EQ(frm.lblWait->Caption(), "");
   for (auto* b : {frm.cmdInputFolder, frm.cmdTargetFolder, frm.cmdReset, frm.cmdProcess}) EXPECT_TRUE(b->Enabled());
   EXPECT_EQ(fs.articleOpens, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// On Windows a folder text that ends in a slash already ends in a
+// separator: the probe lists it as typed and the master path adds nothing.
+TEST(MergeRunPaths, SlashEndsAWindowsFolderText) {
+  qmtest::FakeLister lister;
+  lister.Add("C:\\In\\", {{"a.txt", 0x20}});
+  lister.Add("C:\\Out\\", {{"Master.txt", 0x20}});
+  qmtest::FaultFs fs;
+  forms::headless::HeadlessRuntime rt(lister);
+  app::FrmMain frm(rt, lister, fs);
+  frm.Initialize();
+  frm.txtInputFolder->SetText("C:\\In/");
+  frm.txtTargetFolder->SetText("C:\\Out/");
+  rt.answers = {Answer::Cancel};
+  EXPECT_EQ(frm.cmdProcess_Click(), RunOutcome::Cancelled);
+  EXPECT_EQ(lister.patterns, (Strings{"C:\\In/*.*", "C:\\Out/*.*", "C:\\Out/*.*"}));
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, texts::OverwritePrompt("C:\\Out/Master.txt"));
+  EXPECT_EQ(merge::JoinPath("C:\\In/", "a.txt", '\\'), "C:\\In/a.txt");
+  EXPECT_EQ(merge::JoinPath("/in\\", "a.txt", '/'), "/in\\/a.txt");  // a backslash is a letter on Linux
 }
 
 }  // namespace

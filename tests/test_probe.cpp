@@ -43,6 +43,7 @@ TEST_F(ProbeFake, FolderMode) {
   } cases[] = {
       {"C:\\In\\", true, "C:\\In\\*.*"},
       {"C:\\In", true, "C:\\In\\*.*"},
+      {"C:\\In/", true, "C:\\In/*.*"},  // a slash ends a folder too
       {"C:\\Empty", true, "C:\\Empty\\*.*"},
       {"C:\\", true, "C:\\*.*"},
       {"C:\\Missing\\", false, "C:\\Missing\\*.*"},
@@ -72,10 +73,12 @@ TEST_F(ProbeFake, FileMode) {
       {"C:\\In\\LONGER~1.TXT", false},      // only the full name counts
       {"C:\\In\\Master", false},            // no prefix match
       {"rootfile.txt", true},               // no backslash: the root is listed
-      {"C:/In/Master.txt", false},          // a slash is no separator here
+      {"C:/In/Master.txt", true},           // a slash separates too
+      {"C:\\In/MASTER.TXT", true},
+      {"C:\\In/Sub/Master.txt", false},
   };
   for (const auto& c : cases) EXPECT_EQ(PathExists(c.file, "", lister), c.expect) << c.file;
-  EXPECT_EQ(lister.closes, static_cast<int>(std::size(cases)) - 1);  // one folder is missing
+  EXPECT_EQ(lister.closes, static_cast<int>(std::size(cases)) - 2);  // two folders are missing
 }
 
 TEST_F(ProbeFake, FilePathWinsOverFolderPath) {
@@ -109,6 +112,28 @@ TEST(ProbePosixStyle, SlashSeparates) {
   EXPECT_FALSE(PathExists("/home/a/In\\Master.txt", "", lister));
 }
 
+// A name that differs only in case counts only where the file system opens
+// the listed entry under it.
+TEST(ProbePosixStyle, CaseCountsWhereTheFileSystemTellsIt) {
+  struct Lister : qmtest::FakeLister {
+    Lister() : FakeLister('/') {}
+    bool SameEntry(const std::string& folder, const std::string& listed, const std::string& typed) const override {
+      asked.push_back(folder + listed + "|" + typed);
+      return ignoresCase;
+    }
+    bool ignoresCase = false;
+    mutable std::vector<std::string> asked;
+  } lister;
+  lister.Add("/m/", {{"..", 0x12}, {"master.txt", 0x20}, {"Notes.txt", 0x20}});
+  EXPECT_FALSE(PathExists("/m/Master.txt", "", lister));
+  EXPECT_TRUE(PathExists("/m/master.txt", "", lister));
+  EXPECT_TRUE(PathExists("/m/Notes.txt", "", lister));
+  EXPECT_EQ(lister.asked, std::vector<std::string>{"/m/master.txt|Master.txt"});  // only for a case difference
+  lister.ignoresCase = true;  // a FAT stick, say
+  EXPECT_TRUE(PathExists("/m/Master.txt", "", lister));
+  EXPECT_FALSE(PathExists("/m/Other.txt", "", lister));
+}
+
 TEST(TrimAtNull, CutsAtFirstNul) {
   EXPECT_EQ(TrimAtNull("abc\0def"s), "abc");
   EXPECT_EQ(TrimAtNull("abc"), "abc");
@@ -126,8 +151,8 @@ TEST(ProbeReal, TemporaryFolder) {
   EXPECT_TRUE(PathExists("", dir.Sub("Empty")));
   EXPECT_FALSE(PathExists("", dir.Path("Missing")));
   EXPECT_FALSE(PathExists("", dir.Path("Master.txt")));
-  EXPECT_TRUE(PathExists(dir.Path("MASTER.txt"), ""));
-  EXPECT_TRUE(PathExists(dir.Path("sub"), ""));
+  EXPECT_TRUE(PathExists(dir.Path("Master.txt"), ""));
+  EXPECT_TRUE(PathExists(dir.Path("Sub"), ""));
   EXPECT_FALSE(PathExists(dir.Path("Other.txt"), ""));
   EXPECT_FALSE(PathExists(dir.Path("Missing") + qmtest::Sep() + "Master.txt", ""));
 }

@@ -78,6 +78,13 @@ class PosixLister final : public Lister {
   }
   char Separator() const override { return '/'; }
   std::string FoldCase(const std::string& s) const override { return fsys::FoldAscii(s); }
+  // Most Linux file systems tell case apart; a FAT stick or a case-folding
+  // folder does not. Ask the file system which entry the typed name opens.
+  bool SameEntry(const std::string& folder, const std::string& listed, const std::string& typed) const override {
+    struct stat a, b;
+    return lstat((folder + listed).c_str(), &a) == 0 && lstat((folder + typed).c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
 };
 
 }  // namespace

@@ -23,8 +23,10 @@ std::string Reason(DWORD code) {
 
 Status LastError() { return Status::Fail(Reason(GetLastError())); }
 
-// An absolute path under the \\?\ prefix names the file itself, so that a
-// name such as aux.txt never reaches a device.
+// An article's path goes absolute under the \\?\ prefix, which names the
+// file itself, so that a listed name such as aux.txt never reaches a
+// device. The master's path follows the ordinary rules, so that the file
+// it names is one that every tool can open and delete.
 std::string FilePath(const std::string& path) {
   if (path.rfind("\\\\", 0) == 0) return path;
   std::string folder = path, name;
@@ -128,22 +130,28 @@ class WinFileSystem final : public FileSystem {
     return std::make_unique<WinFile>(h);
   }
   std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) override {
-    HANDLE h = CreateFileA(FilePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       status = LastError();
+      return nullptr;
+    }
+    // A master named after a device (aux.txt, nul) would reach it.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+      CloseHandle(h);
+      status = Status::Fail("not a disk file");
       return nullptr;
     }
     status = Status::Ok();
     return std::make_unique<WinFile>(h);
   }
   Status Delete(const std::string& path) override {
-    if (!DeleteFileA(FilePath(path).c_str())) return LastError();
+    if (!DeleteFileA(path.c_str())) return LastError();
     return Status::Ok();
   }
-  bool SameFile(const std::string& a, const std::string& b) override {
+  bool SameFile(const std::string& article, const std::string& master) override {
     auto id = [](const std::string& p, BY_HANDLE_FILE_INFORMATION& info) {
-      HANDLE h = CreateFileA(FilePath(p).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      HANDLE h = CreateFileA(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
       if (h == INVALID_HANDLE_VALUE) return false;
       const bool ok = GetFileInformationByHandle(h, &info);
@@ -151,7 +159,7 @@ class WinFileSystem final : public FileSystem {
       return ok;
     };
     BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (!id(a, ia) || !id(b, ib)) return false;
+    if (!id(FilePath(article), ia) || !id(master, ib)) return false;
     return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
            ia.nFileIndexLow == ib.nFileIndexLow;
   }

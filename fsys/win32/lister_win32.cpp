@@ -35,6 +35,13 @@ class WinLister final : public Lister {
   }
   void FindClose(Handle handle) override { ::FindClose(static_cast<HANDLE>(handle)); }
   char Separator() const override { return '\\'; }
+  // The ordinary path rules drop trailing dots and spaces from a name;
+  // "." and ".." name folders.
+  std::string OpenedName(const std::string& typed) const override {
+    if (typed == "." || typed == "..") return typed;
+    const auto end = typed.find_last_not_of(". ");
+    return end == std::string::npos ? std::string() : typed.substr(0, end + 1);
+  }
   std::string FoldCase(const std::string& s) const override {
     // Through UTF-16, so that a trail byte of a double-byte character is
     // never taken for a letter.
