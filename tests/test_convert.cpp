@@ -47,7 +47,7 @@ TEST(ConvertArticle, Lines) {
 std::string InPlace(const std::string& article, size_t room, int* turns = nullptr) {
   merge::Buffer buf;
   buf.resize(room + article.size());
-  std::memcpy(buf.data() + room, article.data(), article.size());
+  if (!article.empty()) std::memcpy(buf.data() + room, article.data(), article.size());
   const size_t n = merge::ConvertArticleInPlace(buf, room, article.size(), [&] {
     if (turns) ++*turns;
   });
