@@ -4,11 +4,17 @@
 // every other byte reaches the master unchanged.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "merge/buffer.h"
 
@@ -26,41 +32,45 @@ class Output {
 
   // The next article: grown as needed.
   void Start() {
-    buf_.clear();
     sink_ = nullptr;
-    limit_ = buf_.capacity();
+    Reset();
   }
   // The next article: at most about `bound` bytes are held before they go
   // to `sink`, which throws when it cannot take them.
   void Start(size_t bound, Sink sink) {
-    buf_.clear();
     sink_ = std::move(sink);
+    buf_.clear();
     buf_.reserve(bound + kSlack);
-    limit_ = bound + kSlack;
+    Reset();
+    limit_ = buf_.data() + bound;
   }
 
+  // The end of what was written, and how far Room reaches without asking;
+  // the slack lies beyond.
+  char* end() const { return end_; }
+  char* limit() const { return limit_; }
+  void SetEnd(char* end) { end_ = end; }
   // Room for `n` bytes at the end, plus the slack.
   char* Room(size_t n) {
-    if (buf_.size() + n + kSlack > limit_) MakeRoom(n);
-    return buf_.data() + buf_.size();
+    if (n > static_cast<size_t>(limit_ - end_)) MakeRoom(n);
+    return end_;
   }
-  void Commit(const char* end) { buf_.SetEnd(end); }
 
   // Bytes of any length; a bounded buffer hands on what it cannot hold.
   void Put(const char* p, size_t n) {
     for (;;) {
-      const size_t room = Free();
+      const size_t room = static_cast<size_t>(limit_ - end_);
       if (n <= room) {
-        if (n) std::memcpy(buf_.data() + buf_.size(), p, n);
-        buf_.resize(buf_.size() + n);
+        if (n) std::memcpy(end_, p, n);
+        end_ += n;
         return;
       }
       if (!sink_) {
         MakeRoom(n);
         continue;
       }
-      std::memcpy(buf_.data() + buf_.size(), p, room);
-      buf_.resize(buf_.size() + room);
+      std::memcpy(end_, p, room);
+      end_ += room;
       p += room;
       n -= room;
       Flush();
@@ -69,10 +79,10 @@ class Output {
   void Put(std::string_view s) { Put(s.data(), s.size()); }
   void Fill(char c, size_t n) {
     for (;;) {
-      const size_t room = Free();
+      const size_t room = static_cast<size_t>(limit_ - end_);
       const size_t take = n < room ? n : room;
-      if (take) std::memset(buf_.data() + buf_.size(), c, take);
-      buf_.resize(buf_.size() + take);
+      if (take) std::memset(end_, c, take);
+      end_ += take;
       n -= take;
       if (n == 0) return;
       if (sink_)
@@ -84,35 +94,43 @@ class Output {
 
   // Hands everything held to the sink.
   void Flush() {
-    if (!sink_ || buf_.empty()) return;
-    sink_(buf_.data(), buf_.size());
-    buf_.clear();
+    if (!sink_ || empty()) return;
+    sink_(buf_.data(), size());
+    end_ = buf_.data();
   }
 
-  bool empty() const { return buf_.empty(); }
-  std::string_view view() const { return buf_.view(); }
+  size_t size() const { return static_cast<size_t>(end_ - buf_.data()); }
+  bool empty() const { return end_ == buf_.data(); }
+  std::string_view view() const { return {buf_.data(), size()}; }
   void Release() {
     buf_.Release();
     sink_ = nullptr;
-    limit_ = 0;
+    Reset();
   }
 
  private:
-  size_t Free() const { return limit_ > buf_.size() + kSlack ? limit_ - buf_.size() - kSlack : 0; }
+  void Reset() {
+    end_ = buf_.data();
+    limit_ = buf_.capacity() > kSlack ? buf_.data() + buf_.capacity() - kSlack : end_;
+  }
 
   void MakeRoom(size_t n) {
     if (sink_) {
       Flush();
-      if (n + kSlack <= limit_) return;
+      if (n <= static_cast<size_t>(limit_ - end_)) return;
     }
     // Grown: a whole block, or a bound too small for one request.
+    const size_t used = size();
+    buf_.resize(used);
     buf_.Extend(n + kSlack);
-    limit_ = buf_.capacity();
+    end_ = buf_.data() + used;
+    limit_ = buf_.data() + buf_.capacity() - kSlack;
   }
 
-  Buffer buf_;
+  Buffer buf_;  // only its room is used; the size lives in end_
   Sink sink_;
-  size_t limit_ = 0;
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
 };
 
 inline bool IsBlank(const char* p, size_t n) {
@@ -121,24 +139,77 @@ inline bool IsBlank(const char* p, size_t n) {
   return true;
 }
 
-// Where the line that starts at `p` ends: at its CR LF, or at `end`. The
-// byte before `p` is never a CR that pairs with an LF at `p`.
-inline const char* LineEnd(const char* p, const char* end) {
-  const char* q = p;
-  for (;;) {
-    // Short lines are common: their bytes are looked at one by one, which
-    // costs less than a call; longer ones go to memchr.
-    const char* stop = end - q > 16 ? q + 16 : end;
-    while (q < stop && *q != '\n') ++q;
-    if (q == stop) {
-      if (q == end) return end;
-      q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(end - q)));
-      if (q == nullptr) return end;
-    }
-    if (q > p && q[-1] == '\r') return q - 1;
-    ++q;
+// The bytes of the 64 at `p` that are LF, and those that are CR, as bit
+// masks: bit i stands for p[i].
+#if defined(__SSE2__)
+inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
+  const __m128i kLf = _mm_set1_epi8('\n'), kCr = _mm_set1_epi8('\r');
+  lf = cr = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    lf |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kLf)))) << (16 * i);
+    cr |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kCr)))) << (16 * i);
   }
 }
+#else
+// Eight bytes at a time: a byte equal to the one looked for becomes zero
+// after the xor; its top bit is then set alone, and the multiplication
+// gathers the eight top bits into one byte.
+inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = kOnes * 0x7F, kHigh = kOnes * 0x80;
+  constexpr uint64_t kGather = 0x0102040810204080ull;
+  auto bits = [](uint64_t x) { return (((~(((x & kLow7) + kLow7) | x) & kHigh) >> 7) * kGather) >> 56; };
+  lf = cr = 0;
+  for (int i = 0; i < 8; ++i) {
+    uint64_t w;
+    std::memcpy(&w, p + 8 * i, 8);
+    lf |= bits(w ^ kOnes * '\n') << (8 * i);
+    cr |= bits(w ^ kOnes * '\r') << (8 * i);
+  }
+}
+#endif
+
+// The CR LF pairs in [p, end), in order, found 64 bytes at a time: each
+// block gives a mask of its LF bytes that follow a CR, so that a short
+// line costs a few operations and a long one almost nothing. The byte
+// before `p` is never a CR that pairs with an LF at `p`.
+class Breaks {
+ public:
+  Breaks(const char* p, const char* end) : base_(p), left_(static_cast<size_t>(end - p)) { Block(); }
+
+  // The CR of the next CR LF, or `end` when there is none.
+  const char* Next() {
+    while (mask_ == 0) {
+      if (left_ <= 64) return base_ + left_;
+      base_ += 64;
+      left_ -= 64;
+      Block();
+    }
+    const int i = std::countr_zero(mask_);
+    mask_ &= mask_ - 1;
+    return base_ + i - 1;
+  }
+
+ private:
+  void Block() {
+    uint64_t lf, cr;
+    if (left_ >= 64) {
+      Match64(base_, lf, cr);
+    } else {
+      // The last block: the bytes past the end read as 0, neither CR nor LF.
+      char last[64] = {};
+      std::memcpy(last, base_, left_);
+      Match64(last, lf, cr);
+    }
+    mask_ = lf & ((cr << 1) | carry_);
+    carry_ = cr >> 63;
+  }
+
+  const char* base_;
+  size_t left_;
+  uint64_t mask_ = 0, carry_ = 0;
+};
 
 // Converts an article handed over in pieces of any size: "<p>" line "</p>"
 // CR LF for a line that holds more than spaces, CR LF alone for any other;
@@ -168,21 +239,43 @@ class Converter {
         Partial(kCr, kCr + 1);
       }
     }
+    Breaks breaks(p, end);
     // The rest of a line begun in an earlier piece.
     if (content_ || spaces_ != 0) {
-      const char* eol = LineEnd(p, end);
+      const char* eol = breaks.Next();
       if (eol == end) return Tail(p, end);
       Partial(p, eol);
       EndLine();
       p = eol + 2;
     }
-    // Lines that lie whole in this piece.
+    // Lines that lie whole in this piece. The output's end and limit stay
+    // in locals: nothing touches the output during a turn.
+    char* d = out_.end();
+    char* limit = out_.limit();
     for (;;) {
-      const char* eol = LineEnd(p, end);
+      const char* eol = breaks.Next();
       if (eol == end) break;
       const size_t n = static_cast<size_t>(eol - p);
-      char* d = out_.Room(n + 9);
-      if (n == 0 || (*p == ' ' && IsBlank(p, n))) {
+      if (n + 9 > static_cast<size_t>(limit - d)) {
+        out_.SetEnd(d);
+        d = out_.Room(n + 9);
+        limit = out_.limit();
+      }
+      if (n <= 8 && end - p >= 8) {
+        // A short line without branches: the paragraph is written, and
+        // for a blank line its first two bytes become CR LF and the end
+        // stays after them.
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        const uint64_t mask = ((uint64_t{1} << (4 * n)) << (4 * n)) - 1;
+        const bool blank = ((w ^ kOnes * ' ') & mask) == 0;
+        std::memcpy(d, "<p>", 3);
+        std::memcpy(d + 3, p, 8);
+        std::memcpy(d + 3 + n, "</p>\r\n", 6);
+        const uint16_t head = blank ? kCrLf : kOpen;
+        std::memcpy(d, &head, 2);
+        d += blank ? 2 : n + 9;
+      } else if (n == 0 || (*p == ' ' && IsBlank(p, n))) {
         std::memcpy(d, "\r\n", 2);
         d += 2;
       } else {
@@ -195,7 +288,7 @@ class Converter {
         std::memcpy(d + 3 + n, "</p>\r\n", 6);
         d += n + 9;
       }
-      out_.Commit(d);
+      out_.SetEnd(d);
       turn_();
       turn_();
       p = eol + 2;
@@ -219,6 +312,9 @@ class Converter {
 
  private:
   static constexpr char kCr[] = "\r";
+  static constexpr uint64_t kOnes = 0x0101010101010101ull;
+  // "<p" and CR LF as two-byte words.
+  static constexpr uint16_t kOpen = '<' | 'p' << 8, kCrLf = '\r' | '\n' << 8;
 
   // Bytes of the current line that end a piece; a CR there waits for the
   // next piece to tell whether an LF follows.

@@ -1,5 +1,6 @@
 #include "merge/merge_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -31,6 +32,9 @@ std::string ProgressCaption(long long index1, long long count) {
 }
 
 namespace {
+
+// The most input converted without a pump, inside a line that is longer.
+constexpr size_t kPumpStretch = 256 << 10;
 
 class Run {
  public:
@@ -290,11 +294,14 @@ class Run {
           return ReadFailed(path, st.reason);
         }
         if (got == 0) break;  // the file shrank since its length was taken
-        any = true;
-        convert.Feed(in_.data(), got);
+        // A line longer than a stretch gives no turn of its own: the window
+        // gets one between any two stretches.
+        for (size_t at = 0; at < got; at += kPumpStretch) {
+          if (any) w_.runtime.Pump();
+          any = true;
+          convert.Feed(in_.data() + at, std::min(kPumpStretch, got - at));
+        }
         left -= static_cast<int64_t>(got);
-        // A line longer than a piece gives no turn of its own.
-        if (left > 0) w_.runtime.Pump();
       }
       convert.Finish();
       const fsys::Status st = f.Close();

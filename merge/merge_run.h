@@ -35,7 +35,7 @@ struct RunWindow {
 
 // Articles up to this size are read in one read and their block written
 // in one write; larger ones are read and converted in pieces of this size.
-inline constexpr size_t kPieceSize = 256 << 10;
+inline constexpr size_t kPieceSize = 1 << 20;
 
 struct RunSystem {
   fsys::Lister& lister;

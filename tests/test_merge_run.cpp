@@ -376,14 +376,25 @@ TEST_F(MergeRun, TinyPiecesGiveTheSameMaster) {
 }
 
 // A line longer than a piece gives no turn of its own, so the window gets
-// one between any two pieces.
+// a pump between any two pieces, and inside a large piece every 256 KiB.
 TEST_F(MergeRun, LongLinePumpsBetweenPieces) {
-  const std::string line(100, 'x');
-  qmtest::TempDir::WriteFile(in + "a.txt", line);
-  EXPECT_EQ(ProcessInPieces(10), RunOutcome::Completed);
-  EXPECT_EQ(Master(), qmtest::OracleBlock(line));
-  // Caption, before the line, 9 between pieces, after the line, article end.
-  EXPECT_EQ(rt.pumps, 1 + 1 + 9 + 1 + 1);
+  struct {
+    size_t line, piece;
+    long long between;
+  } cases[] = {
+      {100, 10, 9},
+      {5 << 18, 1 << 19, 4},  // 1.25 MiB in pieces of 512 KiB: five stretches
+  };
+  for (const auto& c : cases) {
+    const std::string line(c.line, 'x');
+    qmtest::TempDir::WriteFile(in + "a.txt", line);
+    qmtest::stdfs::remove(out + "Master.txt");
+    rt.pumps = 0;
+    EXPECT_EQ(ProcessInPieces(c.piece), RunOutcome::Completed);
+    EXPECT_EQ(Master(), qmtest::OracleBlock(line));
+    // Caption, before the line, between pieces, after the line, article end.
+    EXPECT_EQ(rt.pumps, 1 + 1 + c.between + 1 + 1) << "piece " << c.piece;
+  }
 }
 
 // A failure in the middle of an article read in pieces, after some of its
