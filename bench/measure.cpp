@@ -1,6 +1,8 @@
-// Runs a command and reports its wall time and peak resident memory:
+// Runs a command and reports its wall time, peak resident memory and
+// processor time:
 //   measure COMMAND [ARG...]
-// prints "SECONDS KIB" on stderr. A small parent of its own, so that the
+// prints "SECONDS KIB CPU_SECONDS" on stderr, CPU being user and system
+// time together. A small parent of its own, so that the
 // child's peak is not that of a large parent that forked it (the peak
 // carries over exec).
 #include <sys/resource.h>
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   rusage usage{};
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "%.6f %ld\n", seconds, usage.ru_maxrss);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::fprintf(stderr, "%.6f %ld %.6f\n", seconds, usage.ru_maxrss, cpu);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }

@@ -42,14 +42,15 @@ def fresh():
     os.sync()
 
 
-def measured(argv, stdout=subprocess.DEVNULL):
+def measured(argv, stdout=subprocess.DEVNULL, cpu=False):
     """Wall time in seconds and peak resident memory in KiB of one command,
-    taken by a small parent so that the peak is the command's own."""
+    taken by a small parent so that the peak is the command's own; with
+    `cpu`, also its processor time in seconds."""
     proc = subprocess.run([measure_tool] + argv, stdout=stdout, stderr=subprocess.PIPE, text=True)
     if proc.returncode != 0:
         sys.exit(f"failed: {' '.join(argv[:2])} ...")
-    seconds, kib = proc.stderr.split()[-2:]
-    return float(seconds), int(kib)
+    seconds, kib, cpu_seconds = proc.stderr.split()[-3:]
+    return (float(seconds), int(kib), float(cpu_seconds)) if cpu else (float(seconds), int(kib))
 
 
 def cat(files):
@@ -81,14 +82,14 @@ rows = {}
 for name, small in CORPORA:
     folder, files, size = listing(name)
     t = {k: [] for k in ("cat", "floor", "run", "win", "gap", "cpugap", "rss",
-                         "run/cat", "run/floor", "win/run")}
+                         "run/cat", "run/floor", "cpu run/floor", "win/run")}
     for _ in range(runs):
         c = cat(files)
         if small:
             fresh()
-            f = measured([floor_tool, folder + "/", master])[0]
+            f, _, fcpu = measured([floor_tool, folder + "/", master], cpu=True)
         fresh()
-        r, kib = measured([run_tool, folder + "/", out + "/"])
+        r, kib, rcpu = measured([run_tool, folder + "/", out + "/"], cpu=True)
         t["cat"].append(c)
         t["run"].append(r)
         t["rss"].append(kib)
@@ -96,6 +97,7 @@ for name, small in CORPORA:
         if small:
             t["floor"].append(f)
             t["run/floor"].append(r / f)
+            t["cpu run/floor"].append(rcpu / fcpu)
         if has_window:
             w, gap, cpugap = window_run(folder)
             t["win"].append(w)
@@ -133,6 +135,8 @@ win_run = max((r["win/run"] or 0) for r in rows.values())
 targets = [
     ("many / the floor loop", rows["many"]["run/floor"], 1.10),
     ("tiny / the floor loop", rows["tiny"]["run/floor"], 1.10),
+    ("many / the floor loop, processor time", rows["many"]["cpu run/floor"], 1.10),
+    ("tiny / the floor loop, processor time", rows["tiny"]["cpu run/floor"], 1.10),
     ("big / cat", rows["big"]["run/cat"], 2.3),
     ("huge-line / cat", rows["huge-line"]["run/cat"], 2.0),
     ("short-lines / cat", rows["short-lines"]["run/cat"], 8.0),

@@ -139,6 +139,10 @@ inline bool IsBlank(const char* p, size_t n) {
   return true;
 }
 
+// Words of eight bytes are read as numbers whose lowest byte comes first.
+static_assert(std::endian::native == std::endian::little);
+inline constexpr uint64_t kOnes = 0x0101010101010101ull;  // 1 in every byte
+
 // The bytes of the 64 at `p` that are LF, and those that are CR, as bit
 // masks: bit i stands for p[i].
 #if defined(__SSE2__)
@@ -156,8 +160,7 @@ inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
 // after the xor; its top bit is then set alone, and the multiplication
 // gathers the eight top bits into one byte.
 inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = kOnes * 0x7F, kHigh = kOnes * 0x80;
+  constexpr uint64_t kLow7 = kOnes * 0x7F, kHigh = kOnes * 0x80;
   constexpr uint64_t kGather = 0x0102040810204080ull;
   auto bits = [](uint64_t x) { return (((~(((x & kLow7) + kLow7) | x) & kHigh) >> 7) * kGather) >> 56; };
   lf = cr = 0;
@@ -312,7 +315,6 @@ class Converter {
 
  private:
   static constexpr char kCr[] = "\r";
-  static constexpr uint64_t kOnes = 0x0101010101010101ull;
   // "<p" and CR LF as two-byte words.
   static constexpr uint16_t kOpen = '<' | 'p' << 8, kCrLf = '\r' | '\n' << 8;
 

@@ -281,6 +281,11 @@ class Run {
   // master are both open meanwhile.
   bool Streamed(fsys::File& f, const std::string& path, int64_t length) {
     Stream s;
+    // The output hands its bytes to `s` only while this article lasts.
+    struct Detach {
+      Output& out;
+      ~Detach() { out.Start(); }
+    } detach{out_};
     try {
       out_.Start(piece_ + 9, [this, &s](const char* p, size_t n) { Write(s, p, n); });
       Convert convert(out_, Turn{&w_.runtime});
