@@ -204,7 +204,7 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
                      {*cmdInputFolder, *cmdTargetFolder, *cmdReset, *cmdProcess},
                      rt_,
                      [this] { return form_->Closed(); }};
-  merge::RunSystem sys{lister_, files_};
+  merge::RunSystem sys{lister_, files_, pieceSize};
   return merge::RunMerge(w, sys);
 }
 

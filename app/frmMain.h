@@ -147,6 +147,9 @@ class FrmMain {
 
   // Used only by the two "..." buttons.
   std::string lastFolder;
+  // The size of the pieces in which a run reads a large article; tests and
+  // benchmarks make it small or try others.
+  size_t pieceSize = merge::kPieceSize;
 
  private:
   forms::Runtime& rt_;

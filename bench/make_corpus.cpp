@@ -1,9 +1,15 @@
-// Writes the three benchmark corpora into a folder, the same bytes on every
-// run (fixed seed):
-//   many/  10,000 articles of about 2 to 3 KB, CR LF, a quarter of the
-//          lines blank or spaces only
-//   tiny/  32,767 one-line articles
-//   big/   one article of about 200 MB in about 2 million lines
+// Writes the benchmark corpora into a folder, the same bytes on every run
+// (fixed seed):
+//   many/         10,000 articles of about 2 to 3 KB, CR LF, a quarter of
+//                 the lines blank or spaces only
+//   tiny/         32,767 one-line articles
+//   big/          one article of about 200 MB in about 2 million lines
+//   huge-line/    one article of 100 MB with no line break
+//   short-lines/  one article of 256 MB of the line "ab" CR LF, a fifth of
+//                 the lines blank or spaces only
+//   short-64/     the same, 64 MB, to show that the time grows linearly
+//   wine/         one article of 2.5 GB of lines as in big, for the Windows
+//                 build, and in expected-bytes the size of its master
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -27,12 +33,27 @@ std::string BlankOrText(size_t len) {
   return Line(len);
 }
 
-void Write(const std::filesystem::path& p, const std::string& bytes) {
+void Write(const std::filesystem::path& p, const std::string& bytes, int times = 1) {
   FILE* f = std::fopen(p.string().c_str(), "wb");
-  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+  bool ok = f != nullptr;
+  for (int i = 0; ok && i < times; ++i) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (!ok || std::fclose(f) != 0) {
     std::perror(p.string().c_str());
     std::exit(1);
   }
+}
+
+std::string ShortLines(size_t bytes) {
+  std::string s;
+  s.reserve(bytes + 8);
+  while (s.size() < bytes) {
+    if (rng() % 5 == 0)
+      s.append(rng() % 3, ' ');
+    else
+      s += "ab";
+    s += "\r\n";
+  }
+  return s;
 }
 
 }  // namespace
@@ -43,7 +64,8 @@ int main(int argc, char** argv) {
     return 64;
   }
   const std::filesystem::path root = argv[1];
-  for (const char* sub : {"many", "tiny", "big", "out"}) std::filesystem::create_directories(root / sub);
+  for (const char* sub : {"many", "tiny", "big", "huge-line", "short-lines", "short-64", "wine", "out"})
+    std::filesystem::create_directories(root / sub);
 
   for (int i = 0; i < 10000; ++i) {
     std::string a;
@@ -62,5 +84,25 @@ int main(int argc, char** argv) {
   big.reserve(210u << 20);
   while (big.size() < (200u << 20)) big += BlankOrText(60 + rng() % 80) + "\r\n";
   Write(root / "big" / "big.txt", big);
+  big = std::string();
+
+  Write(root / "huge-line" / "huge.txt", std::string(100u << 20, 'x'));
+  Write(root / "short-lines" / "short.txt", ShortLines(256u << 20));
+  Write(root / "short-64" / "short.txt", ShortLines(64u << 20));
+
+  // 2.5 GB: a block of lines written again and again. Every line gives
+  // its length + 9 bytes, or 2 when blank; the article ends with CR LF, so
+  // an empty last line and the block's end follow.
+  std::string lines;
+  unsigned long long out = 0;
+  while (lines.size() < (32u << 20)) {
+    const std::string line = BlankOrText(60 + rng() % 80);
+    lines += line + "\r\n";
+    out += line.find_first_not_of(' ') == std::string::npos ? 2 : line.size() + 9;
+  }
+  const int times = static_cast<int>((2500ull << 20) / lines.size()) + 1;
+  Write(root / "wine" / "wine.txt", lines, times);
+  const std::string expect = std::to_string(out * times + 2 + 2 + 7 + 4) + "\n";
+  Write(root / "expected-bytes", expect);
   return 0;
 }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them: bash bench/run.sh [RUNS]
-# Makes the three corpora once (fixed seed) under build/bench-corpus, then
-# times cat, quillmoss-run and a Process click in the window, alternating.
+# Makes the corpora once (fixed seed) under build/bench-corpus, then times
+# cat, the floor loop, quillmoss-run and a Process click in the window,
+# alternating, compares piece sizes, and merges a 2.5 GB article with the
+# Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON -DQM_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench -j2
 corpus=build/bench-corpus
-if [ ! -f "$corpus/.done" ]; then
+if [ ! -f "$corpus/.done-2" ]; then
   rm -rf "$corpus"
   build/bench/bench/make-corpus "$corpus"
-  touch "$corpus/.done"
+  touch "$corpus/.done-2"
 fi
 echo "== conversion micro-benchmark"
 build/bench/bench/convert-bench --benchmark_min_time=0.5
@@ -22,5 +24,5 @@ cmake --build build/win32 -j2 --target quillmoss-run
 export QM_WINEPREFIX="$PWD/build/win32/wineprefix-bench"
 WINEPREFIX="$QM_WINEPREFIX" sh cmake/wine-prefix.sh
 echo "== merge runs"
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} python3 bench/runs.py build/bench "$corpus" "${1:-7}" \
-  build/win32/tools/quillmoss-run.exe
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} python3 bench/runs.py build/bench "$corpus" "${1:-9}" \
+  --pieces 262144,1048576,4194304 --wine build/win32/tools/quillmoss-run.exe

@@ -1,87 +1,178 @@
-"""Times cat, quillmoss-run and a window run on each corpus, alternating
-the three, and prints medians, ratios and peak memory."""
+"""Times quillmoss-run and a window run against their floors on each
+corpus, alternating them within every run, and prints the medians of the
+ratios taken in the same run, peak memory and the window's longest gap
+between pumps that dispatched events.
+
+    runs.py BUILD CORPUS RUNS [--pieces SIZES] [--wine EXE]
+"""
+import argparse
 import os
 import statistics
 import subprocess
 import sys
-import time
 
-build, corpus, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-# The Windows build's quillmoss-run.exe, timed under Wine for information.
-wine_exe = sys.argv[4] if len(sys.argv) > 4 else None
+ap = argparse.ArgumentParser()
+ap.add_argument("build")
+ap.add_argument("corpus")
+ap.add_argument("runs", type=int)
+ap.add_argument("--pieces", help="piece sizes to compare, comma-separated bytes")
+ap.add_argument("--wine", help="the Windows build's quillmoss-run.exe, timed under Wine")
+args = ap.parse_args()
+
+build, corpus, runs = args.build, args.corpus, args.runs
+bench = os.path.join(build, "bench")
+measure_tool = os.path.join(bench, "measure")
 run_tool = os.path.join(build, "tools", "quillmoss-run")
-window_tool = os.path.join(build, "bench", "window-bench")
+floor_tool = os.path.join(bench, "floor-loop")
+piece_tool = os.path.join(bench, "piece-bench")
+window_tool = os.path.join(bench, "window-bench")
 has_window = os.path.exists(window_tool)
 out = os.path.join(corpus, "out")
 master = os.path.join(out, "Master.txt")
 
+# Corpus, and whether its floor is the bare loop of small-article calls.
+CORPORA = [("many", True), ("tiny", True), ("big", False), ("huge-line", False),
+           ("short-lines", False), ("short-64", False)]
+
 
 def fresh():
-    for name in ("Master.txt", "cat.txt"):
-        try:
-            os.remove(os.path.join(out, name))
-        except FileNotFoundError:
-            pass
-    # The last run's dirty pages go to disk now, not during the next run.
+    for name in os.listdir(out):
+        os.remove(os.path.join(out, name))
+    # The last run's dirty pages go now, not during the next run.
     os.sync()
 
 
-def timed(argv, stdout=subprocess.DEVNULL):
-    """Wall time and peak resident memory (KiB) of one process."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=stdout)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+def measured(argv, stdout=subprocess.DEVNULL, cpu=False):
+    """Wall time in seconds and peak resident memory in KiB of one command,
+    taken by a small parent so that the peak is the command's own; with
+    `cpu`, also its processor time in seconds."""
+    proc = subprocess.run([measure_tool] + argv, stdout=stdout, stderr=subprocess.PIPE, text=True)
+    if proc.returncode != 0:
         sys.exit(f"failed: {' '.join(argv[:2])} ...")
-    return wall, usage.ru_maxrss
+    seconds, kib, cpu_seconds = proc.stderr.split()[-3:]
+    return (float(seconds), int(kib), float(cpu_seconds)) if cpu else (float(seconds), int(kib))
+
+
+def cat(files):
+    fresh()
+    with open(os.path.join(out, "cat.txt"), "wb") as sink:
+        return measured(["cat"] + files, stdout=sink)[0]
 
 
 def window_run(folder):
-    """The window tool prints: seconds from click to return, longest gap
-    between dispatching pumps in ms."""
+    """Seconds from click to return, and the longest gap between
+    dispatching pumps in ms, in wall time and in the thread's CPU time."""
+    fresh()
     text = subprocess.run([window_tool, folder + "/", out + "/"], check=True,
                           capture_output=True, text=True).stdout.split()
-    return float(text[0]), float(text[1])
+    return float(text[0]), float(text[1]), float(text[2])
 
 
-rows = []
-for name in ("many", "tiny", "big"):
+def listing(name):
     folder = os.path.join(corpus, name)
     files = sorted(os.path.join(folder, f) for f in os.listdir(folder))
-    size = sum(os.path.getsize(f) for f in files)
-    cat_t, run_t, win_t, gaps, rss = [], [], [], [], []
-    for _ in range(runs):
-        fresh()
-        with open(os.path.join(out, "cat.txt"), "wb") as sink:
-            cat_t.append(timed(["cat"] + files, stdout=sink)[0])
-        fresh()
-        t, kib = timed([run_tool, folder + "/", out + "/"])
-        run_t.append(t)
-        rss.append(kib)
-        if has_window:
-            fresh()
-            t, gap = window_run(folder)
-            win_t.append(t)
-            gaps.append(gap)
-    fresh()
-    row = {
-        "corpus": name, "files": len(files), "mib": size / 2**20,
-        "cat": statistics.median(cat_t), "run": statistics.median(run_t),
-        "rss": max(rss) / 1024,
-        "win": statistics.median(win_t) if win_t else None,
-        "gap": max(gaps) if gaps else None,
-    }
-    rows.append(row)
+    return folder, files, sum(os.path.getsize(f) for f in files)
 
-print(f"{'corpus':6} {'files':>6} {'MiB':>7} {'cat s':>7} {'run s':>7} {'run/cat':>7} "
-      f"{'window s':>8} {'win/run':>7} {'max gap ms':>10} {'run peak MiB':>12}")
-for r in rows:
-    win = f"{r['win']:8.3f} {r['win'] / r['run']:7.2f} {r['gap']:10.1f}" if r["win"] else f"{'-':>8} {'-':>7} {'-':>10}"
-    print(f"{r['corpus']:6} {r['files']:6d} {r['mib']:7.1f} {r['cat']:7.3f} {r['run']:7.3f} "
-          f"{r['run'] / r['cat']:7.2f} {win} {r['rss']:12.1f}")
-big = rows[-1]
-if wine_exe:
+
+def median(xs):
+    return statistics.median(xs) if xs else None
+
+
+rows = {}
+for name, small in CORPORA:
+    folder, files, size = listing(name)
+    t = {k: [] for k in ("cat", "floor", "run", "win", "gap", "cpugap", "rss",
+                         "run/cat", "run/floor", "cpu run/floor", "win/run")}
+    for _ in range(runs):
+        c = cat(files)
+        if small:
+            fresh()
+            f, _, fcpu = measured([floor_tool, folder + "/", master], cpu=True)
+        fresh()
+        r, kib, rcpu = measured([run_tool, folder + "/", out + "/"], cpu=True)
+        t["cat"].append(c)
+        t["run"].append(r)
+        t["rss"].append(kib)
+        t["run/cat"].append(r / c)
+        if small:
+            t["floor"].append(f)
+            t["run/floor"].append(r / f)
+            t["cpu run/floor"].append(rcpu / fcpu)
+        if has_window:
+            w, gap, cpugap = window_run(folder)
+            t["win"].append(w)
+            t["gap"].append(gap)
+            t["cpugap"].append(cpugap)
+            t["win/run"].append(w / r)
+    fresh()
+    rows[name] = {"files": len(files), "mib": size / 2**20, "rss": max(t["rss"]) / 1024,
+                  "gap_max": max(t["gap"]) if t["gap"] else None,
+                  "cpugap_max": max(t["cpugap"]) if t["cpugap"] else None,
+                  **{k: median(v) for k, v in t.items() if k != "rss"}}
+    print(f"measured {name}", file=sys.stderr, flush=True)
+
+
+def cell(v, fmt):
+    return format(v, fmt) if v is not None else "-"
+
+
+print(f"Medians of {runs} runs; ratios are taken within each run.")
+print("Longest gap: median and worst of the runs, in wall time, then the worst in the thread's CPU time.")
+print("| corpus | files | MiB | cat s | floor s | run s | run / cat | run / floor | window s "
+      "| window / run | longest gap ms | run peak MiB |")
+print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+for name, _ in CORPORA:
+    r = rows[name]
+    gap = f"{r['gap']:.1f}, {r['gap_max']:.1f}; {r['cpugap_max']:.1f}" if r["gap"] is not None else "-"
+    print(f"| {name} | {r['files']:,} | {r['mib']:.1f} | {r['cat']:.3f} | {cell(r['floor'], '.3f')} "
+          f"| {r['run']:.3f} | {r['run/cat']:.2f} | {cell(r['run/floor'], '.2f')} | {cell(r['win'], '.3f')} "
+          f"| {cell(r['win/run'], '.2f')} | {gap} | {r['rss']:.1f} |")
+
+linear = rows["short-lines"]["run"] / rows["short-64"]["run"]
+peak = max(r["rss"] for r in rows.values())
+gap = max((rows[n]["gap"] or 0) for n in ("big", "short-lines"))
+win_run = max((r["win/run"] or 0) for r in rows.values())
+targets = [
+    ("many / the floor loop", rows["many"]["run/floor"], 1.10),
+    ("tiny / the floor loop", rows["tiny"]["run/floor"], 1.10),
+    ("many / the floor loop, processor time", rows["many"]["cpu run/floor"], 1.10),
+    ("tiny / the floor loop, processor time", rows["tiny"]["cpu run/floor"], 1.10),
+    ("big / cat", rows["big"]["run/cat"], 2.3),
+    ("huge-line / cat", rows["huge-line"]["run/cat"], 2.0),
+    ("short-lines / cat", rows["short-lines"]["run/cat"], 8.0),
+    ("short-lines 256 MB / 64 MB", linear, 4.5),
+    ("peak resident memory of quillmoss-run, MiB", peak, 32),
+]
+if has_window:
+    targets += [("longest gap ms, big and short-lines (median)", gap, 20),
+                ("window run / quillmoss-run, worst corpus", win_run, 1.15)]
+print()
+print("| figure | measured | target | |")
+print("|---|---|---|---|")
+for what, value, limit in targets:
+    print(f"| {what} | {value:.2f} | {limit} or less | {'met' if value <= limit else 'NOT MET'} |")
+
+if args.pieces:
+    # The piece size: the same alternation, one run per size.
+    sizes = [int(s) for s in args.pieces.split(",")]
+    print()
+    print("| corpus | " + " | ".join(f"{s >> 10} KiB: run / cat, peak MiB" for s in sizes) + " |")
+    print("|---|" + "---|" * len(sizes))
+    for name in ("many", "big", "huge-line", "short-lines"):
+        folder, files, _ = listing(name)
+        ratios = {s: [] for s in sizes}
+        peaks = {s: 0 for s in sizes}
+        for _ in range(runs):
+            c = cat(files)
+            for s in sizes:
+                fresh()
+                r, kib = measured([piece_tool, str(s), folder + "/", out + "/"])
+                ratios[s].append(r / c)
+                peaks[s] = max(peaks[s], kib / 1024)
+        fresh()
+        print(f"| {name} | " + " | ".join(f"{median(ratios[s]):.2f}, {peaks[s]:.1f}" for s in sizes) + " |")
+
+if args.wine:
     wine = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake", "wine-run.sh")]
 
     def z(path):
@@ -90,10 +181,18 @@ if wine_exe:
     line = []
     for name in ("many", "tiny", "big"):
         times = []
-        for _ in range(max(1, runs // 2)):
+        for _ in range(max(1, runs // 3)):
             fresh()
-            times.append(timed(wine + [wine_exe, z(os.path.join(corpus, name)), z(out)])[0])
+            times.append(measured(wine + [args.wine, z(os.path.join(corpus, name)), z(out)])[0])
         line.append(f"{name} {statistics.median(times):.3f} s")
-    fresh()
+    print()
     print("Windows build under Wine (information only, includes Wine's start-up): " + ", ".join(line))
-print(f"peak memory limit for big: {2.3 * big['mib'] + 32:.1f} MiB (2.3 x article + 32 MiB)")
+    folder, files, size = listing("wine")
+    fresh()
+    seconds = measured(wine + [args.wine, z(folder), z(out)])[0]
+    got = os.path.getsize(master)
+    with open(os.path.join(corpus, "expected-bytes")) as f:
+        expect = int(f.read())
+    print(f"Windows build under Wine, one article of {size / 2**30:.2f} GiB: {seconds:.1f} s, "
+          f"master {got:,} bytes, expected {expect:,}: {'ok' if got == expect else 'WRONG'}")
+    fresh()

@@ -57,11 +57,10 @@ inline std::string CannotRead(const std::string& path, const std::string& reason
 inline std::string CannotWrite(const std::string& path, const std::string& reason) {
   return "Could not write the master file " + path + ": " + reason;
 }
-inline std::string ShortWrite(size_t written, size_t size) {
-  return "only " + std::to_string(written) + " of " + std::to_string(size) + " bytes were written";
-}
 // A reason, in the messages above and below.
 inline constexpr char kNoMemoryReason[] = "not enough memory";
+// A write that took no byte and reported no failure.
+inline constexpr char kNothingWrittenReason[] = "nothing was written";
 // A delete that reported success and left the file.
 inline constexpr char kStillThereReason[] = "the file is still there";
 inline std::string RunStopped(const std::string& reason) { return "The run stopped: " + reason; }

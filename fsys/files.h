@@ -15,8 +15,8 @@ class File {
  public:
   virtual ~File() = default;
   virtual Status Length(int64_t& length) = 0;
-  // Reads up to `size` bytes from the start of the file in one request;
-  // `got` tells how many arrived.
+  // Reads the next `size` bytes, from the start of the file on the first
+  // call; fewer arrive only at the end of the file. `got` tells how many.
   virtual Status Read(char* buffer, size_t size, size_t& got) = 0;
   // Writes at the end of the file; `written` tells how many bytes the
   // system says it wrote.

@@ -1,5 +1,5 @@
-// A growable byte buffer for article-sized data, kept for a whole run so
-// that many articles cost one allocation.
+// A growable byte buffer, kept for a whole run so that many articles cost
+// one allocation.
 #pragma once
 
 #include <algorithm>
@@ -22,10 +22,11 @@ class Buffer {
   char* data() { return data_; }
   const char* data() const { return data_; }
   size_t size() const { return size_; }
+  size_t capacity() const { return cap_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
 
-  // Room for at least `n` bytes; throws std::bad_alloc.
+  // Room for at least `n` bytes, keeping the content; throws std::bad_alloc.
   void reserve(size_t n) {
     if (n <= cap_) return;
     void* p = fsys::AllocLarge(n);
@@ -40,22 +41,13 @@ class Buffer {
     reserve(n);
     size_ = n;
   }
-  void append(const char* p, size_t n) {
-    std::memcpy(Extend(*this, n), p, n);
-    size_ += n;
+  // Room for `n` more bytes, growing by half at least; SetEnd takes the end
+  // of what was written.
+  char* Extend(size_t n) {
+    if (size_ + n > cap_) reserve(std::max(size_ + n, cap_ + cap_ / 2 + 64));
+    return data_ + size_;
   }
-  // Room for `n` more bytes; Commit takes the end of what was written.
-  friend char* Extend(Buffer& b, size_t n) {
-    if (b.size_ + n > b.cap_) b.reserve(std::max(b.size_ + n, b.cap_ + b.cap_ / 2 + 64));
-    return b.data_ + b.size_;
-  }
-  friend void Commit(Buffer& b, const char* end) { b.size_ = static_cast<size_t>(end - b.data_); }
-
-  void swap(Buffer& other) noexcept {
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(cap_, other.cap_);
-  }
+  void SetEnd(const char* end) { size_ = static_cast<size_t>(end - data_); }
 
   void Release() {
     fsys::FreeLarge(data_, cap_);

@@ -1,24 +1,137 @@
-// Article conversion on bytes. CR, LF and space are single bytes in every
-// ANSI code page and UTF-8, and never part of a multi-byte character, so
-// the lines found here are the lines of the decoded text; every other byte
-// reaches the master unchanged.
+// Article conversion on bytes, streaming. CR, LF and space are single bytes
+// in every ANSI code page and UTF-8, and never part of a multi-byte
+// character, so the lines found here are the lines of the decoded text;
+// every other byte reaches the master unchanged.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <string>
+#include <functional>
 #include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "merge/buffer.h"
 
 namespace merge {
 
-// Room for `n` more bytes at the end of `out`, and taking what was used.
-inline char* Extend(std::string& out, size_t n) {
-  const size_t at = out.size();
-  out.resize(at + n);
-  return out.data() + at;
-}
-inline void Commit(std::string& out, const char* end) { out.resize(static_cast<size_t>(end - out.data())); }
+// Where converted text goes: one buffer that either grows to hold a whole
+// article block, or, given a sink, stays within a bound and hands its bytes
+// to the sink whenever it fills up.
+class Output {
+ public:
+  // Bytes past the asked-for room that may be written and then
+  // overwritten, so that short lines are copied in one wide move.
+  static constexpr size_t kSlack = 32;
+  using Sink = std::function<void(const char*, size_t)>;
+
+  // The next article: grown as needed.
+  void Start() {
+    sink_ = nullptr;
+    Reset();
+  }
+  // The next article: at most about `bound` bytes are held before they go
+  // to `sink`, which throws when it cannot take them.
+  void Start(size_t bound, Sink sink) {
+    sink_ = std::move(sink);
+    buf_.clear();
+    buf_.reserve(bound + kSlack);
+    Reset();
+    limit_ = buf_.data() + bound;
+  }
+
+  // The end of what was written, and how far Room reaches without asking;
+  // the slack lies beyond.
+  char* end() const { return end_; }
+  char* limit() const { return limit_; }
+  void SetEnd(char* end) { end_ = end; }
+  // Room for `n` bytes at the end, plus the slack.
+  char* Room(size_t n) {
+    if (n > static_cast<size_t>(limit_ - end_)) MakeRoom(n);
+    return end_;
+  }
+
+  // Bytes of any length; a bounded buffer hands on what it cannot hold.
+  void Put(const char* p, size_t n) {
+    for (;;) {
+      const size_t room = static_cast<size_t>(limit_ - end_);
+      if (n <= room) {
+        if (n) std::memcpy(end_, p, n);
+        end_ += n;
+        return;
+      }
+      if (!sink_) {
+        MakeRoom(n);
+        continue;
+      }
+      std::memcpy(end_, p, room);
+      end_ += room;
+      p += room;
+      n -= room;
+      Flush();
+    }
+  }
+  void Put(std::string_view s) { Put(s.data(), s.size()); }
+  void Fill(char c, size_t n) {
+    for (;;) {
+      const size_t room = static_cast<size_t>(limit_ - end_);
+      const size_t take = n < room ? n : room;
+      if (take) std::memset(end_, c, take);
+      end_ += take;
+      n -= take;
+      if (n == 0) return;
+      if (sink_)
+        Flush();
+      else
+        MakeRoom(n);
+    }
+  }
+
+  // Hands everything held to the sink.
+  void Flush() {
+    if (!sink_ || empty()) return;
+    sink_(buf_.data(), size());
+    end_ = buf_.data();
+  }
+
+  size_t size() const { return static_cast<size_t>(end_ - buf_.data()); }
+  bool empty() const { return end_ == buf_.data(); }
+  std::string_view view() const { return {buf_.data(), size()}; }
+  void Release() {
+    buf_.Release();
+    sink_ = nullptr;
+    Reset();
+  }
+
+ private:
+  void Reset() {
+    end_ = buf_.data();
+    limit_ = buf_.capacity() > kSlack ? buf_.data() + buf_.capacity() - kSlack : end_;
+  }
+
+  void MakeRoom(size_t n) {
+    if (sink_) {
+      Flush();
+      if (n <= static_cast<size_t>(limit_ - end_)) return;
+    }
+    // Grown: a whole block, or a bound too small for one request.
+    const size_t used = size();
+    buf_.resize(used);
+    buf_.Extend(n + kSlack);
+    end_ = buf_.data() + used;
+    limit_ = buf_.data() + buf_.capacity() - kSlack;
+  }
+
+  Buffer buf_;  // only its room is used; the size lives in end_
+  Sink sink_;
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
+};
 
 inline bool IsBlank(const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -26,111 +139,236 @@ inline bool IsBlank(const char* p, size_t n) {
   return true;
 }
 
-// Where the line that starts at `p` ends: at its CR LF, or at `end`.
-inline const char* LineEnd(const char* p, const char* end) {
-  for (const char* q = p; q < end;) {
-    const void* lf = std::memchr(q, '\n', static_cast<size_t>(end - q));
-    if (lf == nullptr) break;
-    const char* l = static_cast<const char*>(lf);
-    if (l > p && l[-1] == '\r') return l - 1;
-    q = l + 1;
-  }
-  return end;
-}
+// Words of eight bytes are read as numbers whose lowest byte comes first.
+static_assert(std::endian::native == std::endian::little);
+inline constexpr uint64_t kOnes = 0x0101010101010101ull;  // 1 in every byte
 
-// Appends the converted text of `article` to `out`: "<p>" line "</p>" CR LF
-// for a line that holds more than spaces, CR LF alone for any other. Lines
-// end at CR LF only. `turn` runs before each line is examined and after its
-// output is appended; an empty article gives no output and no turn.
-// `Out` is std::string or merge::Buffer.
-template <class Out, class Turn>
-void ConvertArticle(std::string_view article, Out& out, Turn&& turn) {
-  if (article.empty()) return;
-  const char* p = article.data();
-  const char* const end = p + article.size();
-  for (;;) {
-    // The next CR LF; a lone CR or LF belongs to its line.
-    const char* eol = LineEnd(p, end);
-    turn();
-    const size_t n = static_cast<size_t>(eol - p);
-    // One capacity check per line.
-    char* d = Extend(out, n + 9);
-    if (IsBlank(p, n)) {
-      std::memcpy(d, "\r\n", 2);
-      d += 2;
-    } else {
-      std::memcpy(d, "<p>", 3);
-      std::memcpy(d + 3, p, n);
-      std::memcpy(d + 3 + n, "</p>\r\n", 6);
-      d += n + 9;
+// The bytes of the 64 at `p` that are LF, and those that are CR, as bit
+// masks: bit i stands for p[i].
+#if defined(__SSE2__)
+inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
+  const __m128i kLf = _mm_set1_epi8('\n'), kCr = _mm_set1_epi8('\r');
+  lf = cr = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    lf |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kLf)))) << (16 * i);
+    cr |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kCr)))) << (16 * i);
+  }
+}
+#else
+// Eight bytes at a time: a byte equal to the one looked for becomes zero
+// after the xor; its top bit is then set alone, and the multiplication
+// gathers the eight top bits into one byte.
+inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
+  constexpr uint64_t kLow7 = kOnes * 0x7F, kHigh = kOnes * 0x80;
+  constexpr uint64_t kGather = 0x0102040810204080ull;
+  auto bits = [](uint64_t x) { return (((~(((x & kLow7) + kLow7) | x) & kHigh) >> 7) * kGather) >> 56; };
+  lf = cr = 0;
+  for (int i = 0; i < 8; ++i) {
+    uint64_t w;
+    std::memcpy(&w, p + 8 * i, 8);
+    lf |= bits(w ^ kOnes * '\n') << (8 * i);
+    cr |= bits(w ^ kOnes * '\r') << (8 * i);
+  }
+}
+#endif
+
+// The CR LF pairs in [p, end), in order, found 64 bytes at a time: each
+// block gives a mask of its LF bytes that follow a CR, so that a short
+// line costs a few operations and a long one almost nothing. The byte
+// before `p` is never a CR that pairs with an LF at `p`.
+class Breaks {
+ public:
+  Breaks(const char* p, const char* end) : base_(p), left_(static_cast<size_t>(end - p)) { Block(); }
+
+  // The CR of the next CR LF, or `end` when there is none.
+  const char* Next() {
+    while (mask_ == 0) {
+      if (left_ <= 64) return base_ + left_;
+      base_ += 64;
+      left_ -= 64;
+      Block();
     }
-    Commit(out, d);
-    turn();
-    if (eol == end) break;
-    p = eol + 2;
+    const int i = std::countr_zero(mask_);
+    mask_ &= mask_ - 1;
+    return base_ + i - 1;
   }
-}
 
-// The same conversion inside one buffer: the article lies at
-// buf[at, at + len) and its converted text is written from buf[0], ahead of
-// the bytes still to be read, so that a large article needs one buffer, not
-// two. When a line's output would reach bytes not yet read, the rest of the
-// article moves further back. Returns the converted text's size.
+ private:
+  void Block() {
+    uint64_t lf, cr;
+    if (left_ >= 64) {
+      Match64(base_, lf, cr);
+    } else {
+      // The last block: the bytes past the end read as 0, neither CR nor LF.
+      char last[64] = {};
+      std::memcpy(last, base_, left_);
+      Match64(last, lf, cr);
+    }
+    mask_ = lf & ((cr << 1) | carry_);
+    carry_ = cr >> 63;
+  }
+
+  const char* base_;
+  size_t left_;
+  uint64_t mask_ = 0, carry_ = 0;
+};
+
+// Converts an article handed over in pieces of any size: "<p>" line "</p>"
+// CR LF for a line that holds more than spaces, CR LF alone for any other;
+// lines end at CR LF only. The output does not depend on where the pieces
+// were cut. `turn` runs before each line is examined and after its output
+// has been put out; an empty article gives no output and no turn.
 template <class Turn>
-size_t ConvertArticleInPlace(Buffer& buf, size_t at, size_t len, Turn&& turn) {
-  if (len == 0) return 0;
-  size_t out = 0, in = at, end = at + len;
-  for (;;) {
-    const size_t n = static_cast<size_t>(LineEnd(buf.data() + in, buf.data() + end) - (buf.data() + in));
-    const size_t term = in + n == end ? 0 : 2;
-    turn();
-    const bool blank = IsBlank(buf.data() + in, n);
-    const size_t need = blank ? 2 : n + 9;
-    if (out + need > in + n + term) {
-      const size_t rest = end - in, slack = rest / 8 + 4096;
-      Buffer next;
-      next.resize(out + slack + rest);
-      std::memcpy(next.data(), buf.data(), out);
-      std::memcpy(next.data() + out + slack, buf.data() + in, rest);
-      buf.swap(next);
-      in = out + slack;
-      end = in + rest;
-    }
-    char* d = buf.data() + out;
-    if (blank) {
-      std::memcpy(d, "\r\n", 2);
-      out += 2;
-    } else {
-      // "<p>" ends before the line starts, so the line is not overwritten.
-      std::memcpy(d, "<p>", 3);
-      std::memmove(d + 3, buf.data() + in, n);
-      std::memcpy(d + 3 + n, "</p>\r\n", 6);
-      out += n + 9;
-    }
-    turn();
-    if (term == 0) break;
-    in += n + 2;
-  }
-  return out;
-}
+class Converter {
+ public:
+  Converter(Output& out, Turn turn) : out_(out), turn_(std::move(turn)) {}
 
-inline std::string ConvertArticle(std::string_view article) {
-  std::string out;
-  ConvertArticle(article, out, [] {});
-  return out;
-}
+  void Feed(const char* p, size_t n) {
+    if (n == 0) return;
+    const char* const end = p + n;
+    if (!started_) {
+      started_ = true;
+      turn_();
+    }
+    // A CR at the end of the last piece: a line break if this piece
+    // begins with its LF, otherwise a byte of its line.
+    if (pendingCr_) {
+      pendingCr_ = false;
+      if (*p == '\n') {
+        EndLine();
+        ++p;
+      } else {
+        Partial(kCr, kCr + 1);
+      }
+    }
+    Breaks breaks(p, end);
+    // The rest of a line begun in an earlier piece.
+    if (content_ || spaces_ != 0) {
+      const char* eol = breaks.Next();
+      if (eol == end) return Tail(p, end);
+      Partial(p, eol);
+      EndLine();
+      p = eol + 2;
+    }
+    // Lines that lie whole in this piece. The output's end and limit stay
+    // in locals: nothing touches the output during a turn.
+    char* d = out_.end();
+    char* limit = out_.limit();
+    for (;;) {
+      const char* eol = breaks.Next();
+      if (eol == end) break;
+      const size_t n = static_cast<size_t>(eol - p);
+      if (n + 9 > static_cast<size_t>(limit - d)) {
+        out_.SetEnd(d);
+        d = out_.Room(n + 9);
+        limit = out_.limit();
+      }
+      if (n <= 8 && end - p >= 8) {
+        // A short line without branches: the paragraph is written, and
+        // for a blank line its first two bytes become CR LF and the end
+        // stays after them.
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        const uint64_t mask = ((uint64_t{1} << (4 * n)) << (4 * n)) - 1;
+        const bool blank = ((w ^ kOnes * ' ') & mask) == 0;
+        std::memcpy(d, "<p>", 3);
+        std::memcpy(d + 3, p, 8);
+        std::memcpy(d + 3 + n, "</p>\r\n", 6);
+        const uint16_t head = blank ? kCrLf : kOpen;
+        std::memcpy(d, &head, 2);
+        d += blank ? 2 : n + 9;
+      } else if (n == 0 || (*p == ' ' && IsBlank(p, n))) {
+        std::memcpy(d, "\r\n", 2);
+        d += 2;
+      } else {
+        std::memcpy(d, "<p>", 3);
+        // One wide move for a short line; the slack takes the excess.
+        if (n <= 16 && end - p >= 16)
+          std::memcpy(d + 3, p, 16);
+        else
+          std::memcpy(d + 3, p, n);
+        std::memcpy(d + 3 + n, "</p>\r\n", 6);
+        d += n + 9;
+      }
+      out_.SetEnd(d);
+      turn_();
+      turn_();
+      p = eol + 2;
+    }
+    Tail(p, end);
+  }
+
+  // The end of the article: its last line is closed.
+  void Finish() {
+    if (!started_) return;
+    if (pendingCr_) {
+      pendingCr_ = false;
+      Partial(kCr, kCr + 1);
+    }
+    out_.Put(content_ ? std::string_view("</p>\r\n") : std::string_view("\r\n"));
+    content_ = false;
+    spaces_ = 0;
+    started_ = false;
+    turn_();
+  }
+
+ private:
+  static constexpr char kCr[] = "\r";
+  // "<p" and CR LF as two-byte words.
+  static constexpr uint16_t kOpen = '<' | 'p' << 8, kCrLf = '\r' | '\n' << 8;
+
+  // Bytes of the current line that end a piece; a CR there waits for the
+  // next piece to tell whether an LF follows.
+  void Tail(const char* p, const char* end) {
+    if (p < end && end[-1] == '\r') {
+      pendingCr_ = true;
+      --end;
+    }
+    Partial(p, end);
+  }
+
+  // Bytes of the current line that do not end it. Spaces are only counted
+  // until the line is known to hold more than spaces.
+  void Partial(const char* p, const char* e) {
+    if (p == e) return;
+    if (!content_) {
+      const char* q = p;
+      while (q < e && *q == ' ') ++q;
+      if (q == e) {
+        spaces_ += static_cast<size_t>(e - p);
+        return;
+      }
+      out_.Put("<p>", 3);
+      out_.Fill(' ', spaces_);
+      spaces_ = 0;
+      content_ = true;
+    }
+    out_.Put(p, static_cast<size_t>(e - p));
+  }
+
+  // A CR LF: the current line is closed and the next one begins.
+  void EndLine() {
+    out_.Put(content_ ? std::string_view("</p>\r\n") : std::string_view("\r\n"));
+    content_ = false;
+    spaces_ = 0;
+    turn_();
+    turn_();
+  }
+
+  Output& out_;
+  Turn turn_;
+  bool started_ = false;    // a byte of the article has been seen
+  bool pendingCr_ = false;  // the last piece ended with a CR
+  bool content_ = false;    // "<p>" is out: the line holds more than spaces
+  size_t spaces_ = 0;       // spaces of a line not yet known to be blank
+};
 
 // Closes converted text into an article block: CR LF, separator, CR LF CR LF.
-template <class Out>
-void MakeArticleBlockInPlace(Out& converted, std::string_view separator) {
-  converted.append("\r\n", 2);
-  converted.append(separator.data(), separator.size());
-  converted.append("\r\n\r\n", 4);
-}
-
-inline std::string MakeArticleBlock(std::string converted, std::string_view separator) {
-  MakeArticleBlockInPlace(converted, separator);
-  return converted;
+inline void CloseBlock(Output& out, std::string_view separator) {
+  out.Put("\r\n", 2);
+  out.Put(separator);
+  out.Put("\r\n\r\n", 4);
 }
 
 }  // namespace merge

@@ -1,5 +1,6 @@
 #include "merge/merge_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -25,9 +26,13 @@ void SetEnabled(RunButtons& b, bool on) {
   for (forms::Button* button : {&b.inputFolder, &b.targetFolder, &b.reset, &b.process}) button->SetEnabled(on);
 }
 
+// The most input converted without a pump, inside a line that is longer.
+constexpr size_t kPumpStretch = 256 << 10;
+
 class Run {
  public:
-  Run(RunWindow& w, RunSystem& sys) : w_(w), sys_(sys), sep_(sys.lister.Separator()) {}
+  Run(RunWindow& w, RunSystem& sys)
+      : w_(w), sys_(sys), sep_(sys.lister.Separator()), piece_(sys.pieceSize ? sys.pieceSize : 1) {}
 
   RunOutcome Go() {
     // The folders, input first.
@@ -82,15 +87,15 @@ class Run {
         outcome = RunOutcome::Failed;
         break;
       }
-      text_.clear();
       w_.runtime.Pump();
       if (w_.closed && w_.closed()) {
         outcome = RunOutcome::WindowClosed;
         break;
       }
     }
-    // Give the memory of a large article back between runs.
-    text_.Release();
+    // Give the buffers back between runs.
+    in_.Release();
+    out_.Release();
 
     // Buttons back, caption cleared, then the master opened if asked for.
     SetButtons(true);
@@ -130,6 +135,13 @@ class Run {
     return false;
   }
 
+  // Each turn of the conversion lets the window's events through.
+  struct Turn {
+    forms::Runtime* runtime;
+    void operator()() const { runtime->Pump(); }
+  };
+  using Convert = Converter<Turn>;
+
   // Reads, converts and appends one article; false ends the run.
   bool Article(const std::string& name) {
     const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
@@ -140,35 +152,37 @@ class Run {
     if (!f) return ReadFailed(path, reason);
 
     int64_t length = 0;
-    fsys::Status st = f->Length(length);
+    const fsys::Status st = f->Length(length);
     if (!st) return ReadFailed(path, st.reason);
-    // The article is read behind room for what its paragraphs add (an
-    // eighth, as for lines of 56 bytes or more), and converted in place.
-    size_t got = 0;
-    size_t room = 0;
     try {
-      if (static_cast<uint64_t>(length) > SIZE_MAX / 4) throw std::bad_alloc();
-      room = static_cast<size_t>(length) / 8 + 4096;
-      text_.clear();  // nothing of the last block is kept
-      text_.resize(room + static_cast<size_t>(length));
-    } catch (const std::exception&) {
+      in_.reserve(piece_);
+    } catch (const std::bad_alloc&) {
       return ReadFailed(path, texts::kNoMemoryReason);
     }
-    st = f->Read(text_.data() + room, static_cast<size_t>(length), got);
-    if (!st) return ReadFailed(path, st.reason);
+    if (static_cast<uint64_t>(length) <= piece_) return Small(std::move(f), path, static_cast<size_t>(length));
+    return Streamed(*f, path, length);
+  }
 
+  // An article of one piece: one read, then its block in one write.
+  bool Small(std::unique_ptr<fsys::File> f, const std::string& path, size_t length) {
+    size_t got = 0;
+    fsys::Status st = f->Read(in_.data(), length, got);
+    if (!st) return ReadFailed(path, st.reason);
     try {
-      text_.resize(ConvertArticleInPlace(text_, room, got, [this] { w_.runtime.Pump(); }));
+      out_.Start();
+      Convert convert(out_, Turn{&w_.runtime});
+      convert.Feed(in_.data(), got);
+      convert.Finish();
     } catch (const std::bad_alloc&) {
       return ReadFailed(path, texts::kNoMemoryReason);
     }
     st = f->Close();
     f.reset();
     if (!st) return ReadFailed(path, st.reason);
-    if (text_.empty()) return true;
+    if (out_.empty()) return true;
 
     try {
-      MakeArticleBlockInPlace(text_, w_.articleSeparator.Text());
+      CloseBlock(out_, w_.articleSeparator.Text());
     } catch (const std::bad_alloc&) {
       return ReadFailed(path, texts::kNoMemoryReason);
     }
@@ -180,26 +194,145 @@ class Run {
     fsys::Status st;
     std::unique_ptr<fsys::File> m = sys_.files.OpenMaster(path, st);
     if (!m) return WriteFailed(path, st.reason);
+    const std::string_view block = out_.view();
     size_t written = 0;
-    st = m->Append(text_.data(), text_.size(), written);
-    if (!st || written != text_.size()) {
+    st = WriteAll(*m, block.data(), block.size(), written);
+    if (!st) {
       // Leave whole blocks only: cut off what part of the block arrived.
       int64_t length = 0;
       if (written > 0 && m->Length(length) && length >= static_cast<int64_t>(written))
         m->Truncate(length - static_cast<int64_t>(written));
       m->Close();
-      return WriteFailed(path, st ? texts::ShortWrite(written, text_.size()) : st.reason);
+      return WriteFailed(path, st.reason);
     }
     st = m->Close();
     if (!st) return WriteFailed(path, st.reason);
     return true;
   }
 
+  // Writes all of `data`. A write that comes up short yet reports success
+  // (Wine does so on a full disk) is followed by one for the rest, which
+  // then either completes or fails with the system's reason.
+  static fsys::Status WriteAll(fsys::File& f, const char* data, size_t size, size_t& written) {
+    written = 0;
+    while (written < size) {
+      size_t n = 0;
+      const fsys::Status st = f.Append(data + written, size - written, n);
+      written += n;
+      if (!st) return st;
+      if (n == 0) return fsys::Status::Fail(texts::kNothingWrittenReason);
+    }
+    return fsys::Status::Ok();
+  }
+
+  // The master while a streamed article goes to it: opened at the
+  // article's first output, and cut back to its old length if the article
+  // fails, so that it holds whole blocks only.
+  struct Stream {
+    std::unique_ptr<fsys::File> file;
+    std::string path;
+    int64_t start = 0;
+    std::string failure;  // why the master could not take the output
+  };
+  struct WriteFailure {};
+
+  void Write(Stream& s, const char* data, size_t size) {
+    fsys::Status st;
+    if (!s.file) {
+      s.path = MasterPath();
+      s.file = sys_.files.OpenMaster(s.path, st);
+      if (!s.file) {
+        s.failure = st.reason;
+        throw WriteFailure{};
+      }
+      st = s.file->Length(s.start);
+      if (!st) {
+        s.file->Close();
+        s.file.reset();
+        s.failure = st.reason;
+        throw WriteFailure{};
+      }
+    }
+    size_t written = 0;
+    st = WriteAll(*s.file, data, size, written);
+    if (!st) {
+      s.failure = st.reason;
+      throw WriteFailure{};
+    }
+  }
+
+  static void CutBack(Stream& s) {
+    if (!s.file) return;
+    s.file->Truncate(s.start);
+    s.file->Close();
+    s.file.reset();
+  }
+
+  // An article larger than one piece: read and converted piece by piece,
+  // its output appended whenever the bounded buffer fills up. Article and
+  // master are both open meanwhile.
+  bool Streamed(fsys::File& f, const std::string& path, int64_t length) {
+    Stream s;
+    // The output hands its bytes to `s` only while this article lasts.
+    struct Detach {
+      Output& out;
+      ~Detach() { out.Start(); }
+    } detach{out_};
+    try {
+      out_.Start(piece_ + 9, [this, &s](const char* p, size_t n) { Write(s, p, n); });
+      Convert convert(out_, Turn{&w_.runtime});
+      bool any = false;
+      for (int64_t left = length; left > 0;) {
+        const size_t want = static_cast<uint64_t>(left) < piece_ ? static_cast<size_t>(left) : piece_;
+        size_t got = 0;
+        const fsys::Status st = f.Read(in_.data(), want, got);
+        if (!st) {
+          CutBack(s);
+          return ReadFailed(path, st.reason);
+        }
+        if (got == 0) break;  // the file shrank since its length was taken
+        // A line longer than a stretch gives no turn of its own: the window
+        // gets one between any two stretches.
+        for (size_t at = 0; at < got; at += kPumpStretch) {
+          if (any) w_.runtime.Pump();
+          any = true;
+          convert.Feed(in_.data() + at, std::min(kPumpStretch, got - at));
+        }
+        left -= static_cast<int64_t>(got);
+      }
+      convert.Finish();
+      const fsys::Status st = f.Close();
+      if (!st) {
+        CutBack(s);
+        return ReadFailed(path, st.reason);
+      }
+      if (!any) return true;
+      CloseBlock(out_, w_.articleSeparator.Text());
+      out_.Flush();
+    } catch (const WriteFailure&) {
+      CutBack(s);
+      return WriteFailed(s.path, s.failure);
+    } catch (const std::bad_alloc&) {
+      CutBack(s);
+      return ReadFailed(path, texts::kNoMemoryReason);
+    } catch (...) {
+      CutBack(s);
+      throw;
+    }
+    const fsys::Status st = s.file->Close();
+    s.file.reset();
+    if (!st) return WriteFailed(s.path, st.reason);
+    return true;
+  }
+
   RunWindow& w_;
   RunSystem& sys_;
   const char sep_;
-  // The article, then its block, for the whole run.
-  Buffer text_;
+  const size_t piece_;
+  // One piece of an article, and the converted text on its way to the
+  // master; both kept for the whole run.
+  Buffer in_;
+  Output out_;
 };
 
 }  // namespace

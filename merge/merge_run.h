@@ -2,6 +2,7 @@
 // appended block.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -35,9 +36,14 @@ struct RunWindow {
   std::function<bool()> closed;
 };
 
+// Articles up to this size are read in one read and their block written
+// in one write; larger ones are read and converted in pieces of this size.
+inline constexpr size_t kPieceSize = 1 << 20;
+
 struct RunSystem {
   fsys::Lister& lister;
   fsys::FileSystem& files;
+  size_t pieceSize = kPieceSize;
 };
 
 enum class RunOutcome {

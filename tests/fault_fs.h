@@ -1,6 +1,8 @@
-// The real file system, with faults that a test switches on.
+// The real file system, counting its calls, with faults that a test
+// switches on.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "fsys/files.h"
@@ -12,9 +14,16 @@ class FaultFs : public fsys::FileSystem {
   bool failDelete = false;
   bool failOpenMaster = false;
   bool failArticleRead = false;
-  // Writes only this many bytes of a block yet reports success, as Wine
-  // does for a short write; -1 writes everything.
+  // The read of articles with this number (counted from 1 over the run)
+  // fails; -1 for none.
+  int failReadAt = -1;
+  // Each write takes at most this many bytes and reports success, as Wine
+  // does for a short write; -1 for no limit.
   long long shortWrite = -1;
+  // Bytes that the master's disk still takes: a write beyond them takes
+  // what fits and reports success, and the next one fails with the
+  // system's reason, as a full disk does under Wine; -1 for no limit.
+  long long diskRoom = -1;
   int masterOpens = 0;
   int articleOpens = 0;
   // Delete reports success and leaves the file, as Wine does on a
@@ -23,12 +32,14 @@ class FaultFs : public fsys::FileSystem {
   // Closing the master fails after the real close, as on a full network
   // share that writes back at close.
   bool failCloseMaster = false;
+  int articleReads = 0;
+  int masterWrites = 0;
 
   std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
                                           std::string& reason) override {
     ++articleOpens;
     auto f = real.OpenArticle(path, r, reason);
-    if (f && failArticleRead) return std::make_unique<Faulty>(std::move(f), *this, true);
+    if (f) return std::make_unique<Faulty>(std::move(f), *this);
     return f;
   }
   std::unique_ptr<fsys::File> OpenMaster(const std::string& path, fsys::Status& st) override {
@@ -38,8 +49,8 @@ class FaultFs : public fsys::FileSystem {
       return nullptr;
     }
     auto f = real.OpenMaster(path, st);
+    if (f) f = std::make_unique<Faulty>(std::move(f), *this);
     if (f && failCloseMaster) return std::make_unique<FailingClose>(std::move(f));
-    if (f && shortWrite >= 0) return std::make_unique<Faulty>(std::move(f), *this, false);
     return f;
   }
   fsys::Status Delete(const std::string& path) override {
@@ -70,15 +81,27 @@ class FaultFs : public fsys::FileSystem {
 
   class Faulty : public fsys::File {
    public:
-    Faulty(std::unique_ptr<fsys::File> f, FaultFs& fs, bool read) : f_(std::move(f)), fs_(fs), read_(read) {}
+    Faulty(std::unique_ptr<fsys::File> f, FaultFs& fs) : f_(std::move(f)), fs_(fs) {}
     fsys::Status Length(int64_t& n) override { return f_->Length(n); }
     fsys::Status Read(char* b, size_t n, size_t& got) override {
-      if (read_) return fsys::Status::Fail("I/O error");
+      ++fs_.articleReads;
+      if (fs_.failArticleRead || fs_.articleReads == fs_.failReadAt) return fsys::Status::Fail("I/O error");
       return f_->Read(b, n, got);
     }
     fsys::Status Append(const char* d, size_t n, size_t& written) override {
-      const size_t cut = std::min<size_t>(n, static_cast<size_t>(fs_.shortWrite));
-      return f_->Append(d, cut, written);
+      ++fs_.masterWrites;
+      size_t cut = n;
+      if (fs_.shortWrite >= 0) cut = std::min<size_t>(cut, static_cast<size_t>(fs_.shortWrite));
+      if (fs_.diskRoom >= 0) {
+        if (fs_.diskRoom == 0) {
+          written = 0;
+          return fsys::Status::Fail("There is not enough space on the disk");
+        }
+        cut = std::min<size_t>(cut, static_cast<size_t>(fs_.diskRoom));
+      }
+      const fsys::Status st = f_->Append(d, cut, written);
+      if (fs_.diskRoom >= 0) fs_.diskRoom -= static_cast<long long>(written);
+      return st;
     }
     fsys::Status Truncate(int64_t n) override { return f_->Truncate(n); }
     fsys::Status Close() override { return f_->Close(); }
@@ -86,7 +109,6 @@ class FaultFs : public fsys::FileSystem {
    private:
     std::unique_ptr<fsys::File> f_;
     FaultFs& fs_;
-    bool read_;
   };
 };
 

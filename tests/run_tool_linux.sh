@@ -111,5 +111,25 @@ timeout 20 "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
 check "fifo exit" test $? = 0
 check "fifo master" cmp -s "$T/out/Master.txt" <(printf '<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n')
 
+# Articles ten times larger than the memory that the run may address: one
+# of short lines, blank lines and spaces, and one line with no break at all.
+# A sanitized build reserves far more address space than the cap, so it
+# leaves this out.
+if [ -z "${QM_SANITIZED:-}" ]; then
+fresh
+units=$((5 << 20))
+yes $'a b\r\n   \r\n\r\n\txyz \r' | head -n $((4 * units)) >"$T/in/a.txt"
+head -c $((64 << 20)) /dev/zero | tr '\0' x >"$T/in/b.txt"
+(ulimit -v 16384; exec timeout 60 "$RUN" "$T/in/" "$T/out/") >"$T/stdout"
+check "capped memory exit" test $? = 0
+check "capped memory bytes" cmp -s "$T/out/Master.txt" <(
+  yes $'<p>a b</p>\r\n\r\n\r\n<p>\txyz </p>\r' | head -n $((4 * units))
+  printf '\r\n\r\n%%BREAK%%\r\n\r\n<p>'
+  head -c $((64 << 20)) /dev/zero | tr '\0' x
+  printf '</p>\r\n\r\n%%BREAK%%\r\n\r\n'
+)
+fi
+rm -rf "$T/in" "$T/out"
+
 echo "$pass passed, $fail failed"
 test "$fail" = 0

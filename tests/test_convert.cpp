@@ -1,16 +1,54 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "merge/convert.h"
+#include "oracle.h"
 #include "tmpdir.h"
 
 namespace {
 
-using merge::ConvertArticle;
-using merge::MakeArticleBlock;
+using namespace std::string_literals;
+
+// What the converter gave, and the output's size at each of its turns.
+struct Result {
+  std::string out;
+  std::vector<size_t> turns;
+};
+
+// Converts `article` fed in pieces that end at `cuts` (ascending), into an
+// output that holds at most `bound` bytes before handing them on (0: the
+// output grows instead).
+Result Convert(const std::string& article, const std::vector<size_t>& cuts, size_t bound = 0) {
+  Result r;
+  merge::Output out;
+  if (bound)
+    out.Start(bound, [&](const char* p, size_t n) { r.out.append(p, n); });
+  else
+    out.Start();
+  merge::Converter convert(out, [&] { r.turns.push_back(r.out.size() + out.view().size()); });
+  size_t from = 0;
+  for (size_t cut : cuts) {
+    convert.Feed(article.data() + from, cut - from);
+    from = cut;
+  }
+  convert.Feed(article.data() + from, article.size() - from);
+  convert.Finish();
+  out.Flush();
+  r.out.append(out.view());
+  return r;
+}
+
+Result InPieces(const std::string& article, size_t piece, size_t bound = 0) {
+  std::vector<size_t> cuts;
+  for (size_t at = piece; at < article.size(); at += piece) cuts.push_back(at);
+  return Convert(article, cuts, bound);
+}
+
+std::string Convert(const std::string& article) { return Convert(article, {}).out; }
 
 struct Case {
   const char* what;
@@ -18,93 +56,130 @@ struct Case {
   std::string out;
 };
 
-using namespace std::string_literals;
-
 const Case kCases[] = {
-      {"empty", "", ""},
-      {"one line, no break", "abc", "<p>abc</p>\r\n"},
-      {"single CR LF", "\r\n", "\r\n\r\n"},
-      {"spaces only", "   ", "\r\n"},
-      {"tabs are content", "\t\t", "<p>\t\t</p>\r\n"},
-      {"spaces kept around a word", "  a b  ", "<p>  a b  </p>\r\n"},
-      {"lone LF stays inside", "a\nb", "<p>a\nb</p>\r\n"},
-      {"lone CR before CR LF", "a\r\r\nb", "<p>a\r</p>\r\n<p>b</p>\r\n"},
-      {"lone CR at the end", "a\r", "<p>a\r</p>\r\n"},
-      {"LF CR is no break", "a\n\rb", "<p>a\n\rb</p>\r\n"},
-      {"markup is not escaped", "<p>&amp;</p>", "<p><p>&amp;</p></p>\r\n"},
-      {"UTF-8 BOM stays first", "\xEF\xBB\xBFx", "<p>\xEF\xBB\xBFx</p>\r\n"},
-      {"NUL is content", "\0"s, "<p>\0</p>\r\n"s},
-      {"trailing break adds an empty line", "x\r\n\r\n", "<p>x</p>\r\n\r\n\r\n"},
-      {"double-byte text passes unchanged", "\x95\x5C\x82\xA0 ", "<p>\x95\x5C\x82\xA0 </p>\r\n"},
-      {"worked example a.txt", qmtest::kArticleA, "<p>Hello</p>\r\n\r\n\r\n<p>World</p>\r\n"},
+    {"empty", "", ""},
+    {"one line, no break", "abc", "<p>abc</p>\r\n"},
+    {"single CR LF", "\r\n", "\r\n\r\n"},
+    {"spaces only", "   ", "\r\n"},
+    {"tabs are content", "\t\t", "<p>\t\t</p>\r\n"},
+    {"spaces kept around a word", "  a b  ", "<p>  a b  </p>\r\n"},
+    {"lone LF stays inside", "a\nb", "<p>a\nb</p>\r\n"},
+    {"lone CR before CR LF", "a\r\r\nb", "<p>a\r</p>\r\n<p>b</p>\r\n"},
+    {"lone CR at the end", "a\r", "<p>a\r</p>\r\n"},
+    {"LF CR is no break", "a\n\rb", "<p>a\n\rb</p>\r\n"},
+    {"markup is not escaped", "<p>&amp;</p>", "<p><p>&amp;</p></p>\r\n"},
+    {"UTF-8 BOM stays first", "\xEF\xBB\xBFx", "<p>\xEF\xBB\xBFx</p>\r\n"},
+    {"NUL is content", "\0"s, "<p>\0</p>\r\n"s},
+    {"trailing break adds an empty line", "x\r\n\r\n", "<p>x</p>\r\n\r\n\r\n"},
+    {"double-byte text passes unchanged", "\x95\x5C\x82\xA0 ", "<p>\x95\x5C\x82\xA0 </p>\r\n"},
+    {"worked example a.txt", qmtest::kArticleA, "<p>Hello</p>\r\n\r\n\r\n<p>World</p>\r\n"},
 };
 
+// The written-out expectations hold for the converter and for the oracle
+// that the other tests compare with.
 TEST(ConvertArticle, Lines) {
-  for (const Case& c : kCases) EXPECT_EQ(merge::ConvertArticle(c.in), c.out) << c.what;
-}
-
-// In place, with the article behind `room` bytes of the buffer.
-std::string InPlace(const std::string& article, size_t room, int* turns = nullptr) {
-  merge::Buffer buf;
-  buf.resize(room + article.size());
-  if (!article.empty()) std::memcpy(buf.data() + room, article.data(), article.size());
-  const size_t n = merge::ConvertArticleInPlace(buf, room, article.size(), [&] {
-    if (turns) ++*turns;
-  });
-  return std::string(buf.data(), n);
-}
-
-TEST(ConvertArticleInPlace, SameAsConvertingIntoANewBuffer) {
-  for (const Case& c : kCases)
-    for (size_t room : {0, 1, 7, 64}) EXPECT_EQ(InPlace(c.in, room), c.out) << c.what << ", room " << room;
-}
-
-TEST(ConvertArticleInPlace, ShortLinesOutgrowTheRoom) {
-  // One-letter lines grow threefold: the rest of the article has to move
-  // back several times, and nothing of it may be lost.
-  std::string article;
-  for (int i = 0; i < 20000; ++i) article += (i % 5 == 0) ? "  \r\n" : std::string(1, 'a' + i % 26) + "\r\n";
-  int turns = 0;
-  EXPECT_EQ(InPlace(article, 16, &turns), merge::ConvertArticle(article));
-  EXPECT_EQ(turns, 2 * 20001);
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Convert(c.in), c.out) << c.what;
+    EXPECT_EQ(qmtest::Oracle(c.in), c.out) << c.what;
+  }
 }
 
 TEST(ConvertArticle, TurnsBeforeAndAfterEachLine) {
-  std::vector<size_t> seen;  // output size at each turn
-  std::string out;
-  ConvertArticle("a\r\n\r\nb", out, [&] { seen.push_back(out.size()); });
-  EXPECT_EQ(seen, (std::vector<size_t>{0, 10, 10, 12, 12, 22}));
-
-  int turns = 0;
-  std::string none;
-  ConvertArticle("", none, [&] { ++turns; });
-  EXPECT_EQ(turns, 0);
-  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(Convert("a\r\n\r\nb", {}).turns, (std::vector<size_t>{0, 10, 10, 12, 12, 22}));
+  const Result none = Convert("", {});
+  EXPECT_TRUE(none.turns.empty());
+  EXPECT_TRUE(none.out.empty());
 }
 
-TEST(MakeArticleBlock, ClosesConvertedText) {
-  EXPECT_EQ(MakeArticleBlock("<p>abc</p>\r\n", "%BREAK%"), "<p>abc</p>\r\n\r\n%BREAK%\r\n\r\n");
-  EXPECT_EQ(MakeArticleBlock("\r\n\r\n", "%BREAK%"), "\r\n\r\n\r\n%BREAK%\r\n\r\n");
-  EXPECT_EQ(MakeArticleBlock("\r\n", "  <hr/> "), "\r\n\r\n  <hr/> \r\n\r\n");
+// Pieces of 1 to 17 bytes, into outputs bounded so tightly that they hand
+// on their bytes in the middle of lines: the same output, and the turns at
+// the same places, as the article in one piece.
+TEST(ConvertArticle, AnyPieceSizeGivesTheSameOutput) {
+  for (const auto& c : qmtest::CutCases()) {
+    const std::string expect = qmtest::Oracle(c.article);
+    const std::vector<size_t> turns = qmtest::OracleTurns(c.article);
+    for (size_t piece = 1; piece <= 17; ++piece)
+      for (size_t bound : {0, 1, 10, 26}) {
+        const Result r = InPieces(c.article, piece, bound);
+        EXPECT_EQ(r.out, expect) << c.what << ", piece " << piece << ", bound " << bound;
+        EXPECT_EQ(r.turns, turns) << c.what << ", piece " << piece << ", bound " << bound;
+      }
+  }
 }
 
-TEST(MakeArticleBlock, WorkedExampleIs77Bytes) {
-  const std::string master = MakeArticleBlock(ConvertArticle(qmtest::kArticleA), "%BREAK%") +
-                             MakeArticleBlock(ConvertArticle(qmtest::kArticleB), "%BREAK%");
-  EXPECT_EQ(master, qmtest::kWorkedMaster);
-  EXPECT_EQ(master.size(), 77u);
+TEST(ConvertArticle, EveryCutOfTwoPieces) {
+  for (const auto& c : qmtest::CutCases())
+    for (size_t cut = 0; cut <= c.article.size(); ++cut)
+      EXPECT_EQ(Convert(c.article, {cut}).out, qmtest::Oracle(c.article)) << c.what << ", cut at " << cut;
+}
+
+// Articles drawn from the bytes that matter, cut at random places.
+TEST(ConvertArticle, RandomArticlesAndCuts) {
+  std::mt19937 rng(1213);
+  const char kBytes[] = {' ', ' ', ' ', '\r', '\r', '\n', '\n', 'a', '\t'};
+  for (int i = 0; i < 3000; ++i) {
+    std::string article(rng() % 60, ' ');
+    for (char& ch : article) ch = kBytes[rng() % sizeof kBytes];
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at < article.size(); at += 1 + rng() % 9) cuts.push_back(at);
+    const Result r = Convert(article, cuts, rng() % 2 ? 0 : 1 + rng() % 30);
+    ASSERT_EQ(r.out, qmtest::Oracle(article)) << testing::PrintToString(article);
+    ASSERT_EQ(r.turns, qmtest::OracleTurns(article)) << testing::PrintToString(article);
+  }
 }
 
 TEST(ConvertArticle, LongLinesAndManyLines) {
   std::string big;
-  std::string expect;
-  for (int i = 0; i < 1000; ++i) {
-    const std::string line(i % 7 == 0 ? 0 : 100 + i, static_cast<char>('a' + i % 26));
-    big += line + "\r\n";
-    expect += line.empty() ? "\r\n" : "<p>" + line + "</p>\r\n";
+  for (int i = 0; i < 3000; ++i) {
+    const size_t len = i % 7 == 0 ? 0 : i % 5 == 0 ? 1 : 10 + i % 300;
+    big += std::string(len, static_cast<char>(i % 11 == 0 ? ' ' : 'a' + i % 26)) + "\r\n";
   }
-  expect += "\r\n";
-  EXPECT_EQ(merge::ConvertArticle(big), expect);
+  const std::string expect = qmtest::Oracle(big);
+  EXPECT_EQ(Convert(big), expect);
+  EXPECT_EQ(InPieces(big, 4096, 4096 + 9).out, expect);
+  EXPECT_EQ(InPieces(big, 100, 100 + 9).out, expect);
+}
+
+// The output never holds more than its bound (plus the slack), however
+// long the line, the run of spaces or the separator.
+TEST(Output, BoundedWhateverTheInput) {
+  const size_t bound = 64;
+  size_t largest = 0, total = 0;
+  merge::Output out;
+  out.Start(bound, [&](const char*, size_t n) {
+    largest = std::max(largest, n);
+    total += n;
+  });
+  merge::Converter convert(out, [] {});
+  const std::string spaces(10000, ' '), word(10000, 'w');
+  convert.Feed(spaces.data(), spaces.size());
+  convert.Feed(word.data(), word.size());
+  convert.Finish();
+  merge::CloseBlock(out, std::string(5000, '#'));
+  out.Flush();
+  EXPECT_LE(largest, bound + merge::Output::kSlack);
+  EXPECT_EQ(total, 3 + 20000 + 6 + 2 + 5000 + 4u);
+}
+
+std::string Block(const std::string& converted, const std::string& separator) {
+  merge::Output out;
+  out.Start();
+  out.Put(converted);
+  merge::CloseBlock(out, separator);
+  return std::string(out.view());
+}
+
+TEST(CloseBlock, ClosesConvertedText) {
+  EXPECT_EQ(Block("<p>abc</p>\r\n", "%BREAK%"), "<p>abc</p>\r\n\r\n%BREAK%\r\n\r\n");
+  EXPECT_EQ(Block("\r\n\r\n", "%BREAK%"), "\r\n\r\n\r\n%BREAK%\r\n\r\n");
+  EXPECT_EQ(Block("\r\n", "  <hr/> "), "\r\n\r\n  <hr/> \r\n\r\n");
+}
+
+TEST(CloseBlock, WorkedExampleIs77Bytes) {
+  const std::string master =
+      Block(Convert(qmtest::kArticleA), "%BREAK%") + Block(Convert(qmtest::kArticleB), "%BREAK%");
+  EXPECT_EQ(master, qmtest::kWorkedMaster);
+  EXPECT_EQ(master.size(), 77u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fault_fs.h"
 #include "forms/headless/headless.h"
 #include "forms/texts.h"
+#include "oracle.h"
 #include "tmpdir.h"
 
 namespace {
@@ -38,6 +39,11 @@ class MergeRun : public ::testing::Test {
     return frm.cmdProcess_Click();
   }
   RunOutcome Process() { return Process(in, out); }
+  // A run that reads articles in pieces of `piece` bytes.
+  RunOutcome ProcessInPieces(size_t piece) {
+    frm.pieceSize = piece;
+    return Process();
+  }
 
   void WorkedExample() {
     qmtest::TempDir::WriteFile(in + "a.txt", qmtest::kArticleA);
@@ -275,19 +281,40 @@ TEST_F(MergeRun, MasterThatCannotBeClosed) {
   EXPECT_EQ(captions.back(), "");
 }
 
-TEST_F(MergeRun, ShortWriteLeavesWholeBlocksOnly) {
+// Writes that come up short are followed by one for the rest: they either
+// complete the block or fail with the system's reason, and then the master
+// keeps whole blocks only.
+TEST_F(MergeRun, ShortWritesAndAFullDisk) {
+  struct {
+    long long shortWrite, diskRoom;
+    RunOutcome outcome;
+    std::string master;
+    int articles;
+  } cases[] = {
+      {7, -1, RunOutcome::Completed, qmtest::kWorkedMaster, 3},
+      {-1, 10, RunOutcome::Failed, "", 1},
+      {-1, 45 + 10, RunOutcome::Failed, std::string(qmtest::kWorkedMaster).substr(0, 45), 2},
+      {7, 45 + 10, RunOutcome::Failed, std::string(qmtest::kWorkedMaster).substr(0, 45), 2},
+  };
   WorkedExample();
-  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
-  rt.answers = {Answer::No};
-  fs.shortWrite = 10;  // every block comes up short
-  EXPECT_EQ(Process(), RunOutcome::Failed);
-  EXPECT_EQ(Master(), "old");
-  ASSERT_EQ(rt.messages.size(), 2u);
-  EXPECT_EQ(rt.messages[1].text,
-            "Could not write the master file " + out + "Master.txt: only 10 of 45 bytes were written");
-  EXPECT_TRUE(AllButtons(true));
-  EXPECT_EQ(captions.back(), "");
-  EXPECT_EQ(fs.articleOpens, 1);  // the run ended at the first failure
+  for (const auto& c : cases) {
+    qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+    rt.answers = {Answer::No};
+    rt.messages.clear();
+    fs.shortWrite = c.shortWrite;
+    fs.diskRoom = c.diskRoom;
+    fs.articleOpens = 0;
+    EXPECT_EQ(Process(), c.outcome);
+    EXPECT_EQ(Master(), "old" + c.master);
+    EXPECT_EQ(fs.articleOpens, c.articles);  // the run ended at the first failure
+    if (c.outcome == RunOutcome::Failed) {
+      ASSERT_EQ(rt.messages.size(), 2u);
+      EXPECT_EQ(rt.messages[1].text,
+                "Could not write the master file " + out + "Master.txt: There is not enough space on the disk");
+    }
+    EXPECT_TRUE(AllButtons(true));
+    EXPECT_EQ(captions.back(), "");
+  }
 }
 
 TEST_F(MergeRun, MasterThatCannotBeOpened) {
@@ -317,6 +344,120 @@ TEST_F(MergeRun, ClosingTheWindowStopsAfterTheCurrentBlock) {
   };
   EXPECT_EQ(Process(), RunOutcome::WindowClosed);
   EXPECT_EQ(Master(), std::string(qmtest::kWorkedMaster).substr(0, 45));
+}
+
+// Pieces of 1 to 17 bytes: the same master as the rules give, whatever
+// the article; articles no larger than a piece keep one read, and one
+// open, write and close of the master, each.
+TEST_F(MergeRun, TinyPiecesGiveTheSameMaster) {
+  std::string expect;
+  for (size_t i = 0; i < qmtest::CutCases().size(); ++i) {
+    const std::string& article = qmtest::CutCases()[i].article;
+    qmtest::TempDir::WriteFile(in + "a" + std::to_string(100 + i) + ".txt", article);
+    expect += qmtest::OracleBlock(article);
+  }
+  for (size_t piece = 1; piece <= 17; ++piece) {
+    qmtest::stdfs::remove(out + "Master.txt");
+    fs.articleReads = fs.masterOpens = fs.masterWrites = 0;
+    int reads = 0, blocks = 0;
+    for (const auto& c : qmtest::CutCases()) {
+      reads += c.article.empty() ? 1 : static_cast<int>((c.article.size() + piece - 1) / piece);
+      blocks += !c.article.empty();
+    }
+    EXPECT_EQ(ProcessInPieces(piece), RunOutcome::Completed);
+    EXPECT_EQ(Master(), expect) << "piece " << piece;
+    EXPECT_EQ(fs.articleReads, reads) << "piece " << piece;
+    EXPECT_EQ(fs.masterOpens, blocks) << "piece " << piece;
+  }
+  // Every article in one piece: one read each, one write for each block.
+  qmtest::stdfs::remove(out + "Master.txt");
+  fs.articleReads = fs.masterOpens = fs.masterWrites = 0;
+  EXPECT_EQ(ProcessInPieces(200), RunOutcome::Completed);
+  EXPECT_EQ(Master(), expect);
+  EXPECT_EQ(fs.articleReads, static_cast<int>(qmtest::CutCases().size()));
+  EXPECT_EQ(fs.masterOpens, fs.masterWrites);
+  EXPECT_EQ(fs.masterWrites, static_cast<int>(qmtest::CutCases().size()) - 1);  // one article is empty
+  EXPECT_TRUE(rt.messages.empty());
+}
+
+// A line longer than a piece gives no turn of its own, so the window gets
+// a pump between any two pieces, and inside a large piece every 256 KiB.
+TEST_F(MergeRun, LongLinePumpsBetweenPieces) {
+  struct {
+    size_t line, piece;
+    long long between;
+  } cases[] = {
+      {100, 10, 9},
+      {5 << 18, 1 << 19, 4},  // 1.25 MiB in pieces of 512 KiB: five stretches
+  };
+  for (const auto& c : cases) {
+    const std::string line(c.line, 'x');
+    qmtest::TempDir::WriteFile(in + "a.txt", line);
+    qmtest::stdfs::remove(out + "Master.txt");
+    rt.pumps = 0;
+    EXPECT_EQ(ProcessInPieces(c.piece), RunOutcome::Completed);
+    EXPECT_EQ(Master(), qmtest::OracleBlock(line));
+    // Caption, before the line, between pieces, after the line, article end.
+    EXPECT_EQ(rt.pumps, 1 + 1 + c.between + 1 + 1) << "piece " << c.piece;
+  }
+}
+
+// A failure in the middle of an article read in pieces, after some of its
+// output reached the master: the master is cut back to its length before
+// that article.
+TEST_F(MergeRun, FailureInTheMiddleOfAnArticleLeavesTheOldLength) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line " + std::to_string(10 + i) + "\r\n";
+  struct {
+    int failReadAt;
+    long long diskRoom;
+    std::string message;
+  } cases[] = {
+      {6, -1, "Could not read the article " + in + "b.txt: I/O error"},
+      {-1, static_cast<long long>(kBlockX.size()) + 30,
+       "Could not write the master file " + out + "Master.txt: There is not enough space on the disk"},
+  };
+  qmtest::TempDir::WriteFile(in + "a.txt", "x");
+  qmtest::TempDir::WriteFile(in + "b.txt", lines);
+  for (const auto& c : cases) {
+    qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+    rt.answers = {Answer::No};
+    rt.messages.clear();
+    fs.articleReads = fs.masterWrites = 0;
+    fs.failReadAt = c.failReadAt;
+    fs.diskRoom = c.diskRoom;
+    EXPECT_EQ(ProcessInPieces(8), RunOutcome::Failed);
+    EXPECT_GE(fs.masterWrites, 3);  // a's block, then b's output in two writes at least
+    EXPECT_EQ(Master(), "old" + kBlockX);
+    ASSERT_EQ(rt.messages.size(), 2u);
+    EXPECT_EQ(rt.messages[1].text, c.message);
+    EXPECT_TRUE(AllButtons(true));
+  }
+}
+
+// The separator is read when an article's block is closed, so one typed
+// while a long article is converted closes that article's block; the
+// master path is read at the article's first output, so a block never
+// splits between two files.
+TEST_F(MergeRun, FieldsTypedDuringAnArticleReadInPieces) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line " + std::to_string(10 + i) + "\r\n";
+  qmtest::TempDir::WriteFile(in + "a.txt", "x");
+  qmtest::TempDir::WriteFile(in + "b.txt", lines);
+  qmtest::TempDir::WriteFile(in + "c.txt", "x");
+  bool typed = false;
+  rt.onPump = [&](long long) {
+    // b.txt has gone out in part: a's block and b's first output.
+    if (!typed && fs.masterWrites == 2) {
+      frm.txtArticleSeparator->SetText("##");
+      frm.txtMasterFilename->SetText("Other.txt");
+      typed = true;
+    }
+  };
+  EXPECT_EQ(ProcessInPieces(8), RunOutcome::Completed);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(Master(), kBlockX + qmtest::OracleBlock(lines, "##"));
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Other.txt"), qmtest::OracleBlock("x", "##"));
 }
 
 // The buttons go off and on in the same order.

@@ -1,6 +1,5 @@
 // POSIX binary file access: implements fsys::FileSystem with open(2),
-// pread for articles, write on an O_APPEND descriptor for the master, and
-// ftruncate. Reasons come from strerror.
+// read/write and ftruncate. Reasons come from strerror.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +36,7 @@ class PosixFile final : public File {
     got = 0;
     while (got < size) {
       const size_t chunk = std::min<size_t>(size - got, 1u << 30);
-      const ssize_t n = pread(fd_, buffer + got, chunk, static_cast<off_t>(got));
+      const ssize_t n = ::read(fd_, buffer + got, chunk);
       if (n < 0) {
         if (errno == EINTR) continue;
         return Errno();
