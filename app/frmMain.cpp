@@ -24,22 +24,22 @@ const std::vector<ControlRow>& ControlTable() {
   static const std::vector<ControlRow> table = {
       {"Label1", {240, 150, 2445, 255}, 0, texts::kInputFolderLabel, kTahomaBold, AsLabel{}},
       {"Picture1", {60, 360, 405, 345}, 10, "pic_input", kDefault, AsPicture{}},
-      {"txtInputFolder", {480, 360, 3225, 345}, 4, "", kTahoma, AsTextField{&F::txtInputFolder}},
+      {"txtInputFolder", {480, 360, 3225, 345}, 4, "", kTahoma, AsTextField{&F::txtInputFolder, "Label1", {}, &F::txtInputFolder_DropFiles}},
       {"cmdInputFolder", {3750, 390, 375, 315}, 5, texts::kBrowseButton, kDefault,
-       AsButton{&F::cmdInputFolder, &F::cmdInputFolder_Click}},
+       AsButton{&F::cmdInputFolder, &F::cmdInputFolder_Click, texts::kPickInputFolder}},
       {"Label2", {240, 840, 1995, 255}, 1, texts::kTargetFolderLabel, kTahomaBold, AsLabel{}},
       {"Picture2", {60, 1050, 405, 345}, 11, "pic_target", kDefault, AsPicture{}},
-      {"txtTargetFolder", {480, 1050, 3225, 345}, 6, "", kTahoma, AsTextField{&F::txtTargetFolder}},
+      {"txtTargetFolder", {480, 1050, 3225, 345}, 6, "", kTahoma, AsTextField{&F::txtTargetFolder, "Label2", {}, &F::txtTargetFolder_DropFiles}},
       {"cmdTargetFolder", {3750, 1080, 375, 315}, 9, texts::kBrowseButton, kDefault,
-       AsButton{&F::cmdTargetFolder, &F::cmdTargetFolder_Click}},
+       AsButton{&F::cmdTargetFolder, &F::cmdTargetFolder_Click, texts::kPickTargetFolder}},
       {"Label3", {240, 1530, 1995, 255}, 2, texts::kMasterFilenameLabel, kTahomaBold, AsLabel{}},
       {"Picture3", {60, 1740, 405, 345}, 12, "pic_master", kDefault, AsPicture{}},
       {"txtMasterFilename", {480, 1740, 3225, 345}, 7, texts::kDefaultMaster, kTahoma,
-       AsTextField{&F::txtMasterFilename, &F::txtMasterFilename_Change}},
+       AsTextField{&F::txtMasterFilename, "Label3", &F::txtMasterFilename_Change}},
       {"Label4", {240, 2220, 1995, 255}, 3, texts::kArticleSeparatorLabel, kTahomaBold, AsLabel{}},
       {"Picture4", {60, 2430, 405, 345}, 13, "pic_separator", kDefault, AsPicture{}},
       {"txtArticleSeparator", {480, 2430, 3225, 345}, 8, texts::kDefaultSeparator, kTahoma,
-       AsTextField{&F::txtArticleSeparator, &F::txtArticleSeparator_Change}},
+       AsTextField{&F::txtArticleSeparator, "Label4", &F::txtArticleSeparator_Change}},
       {"chkOpenMaster", {240, 2880, 3405, 255}, 19, texts::kOpenMasterCheck, kTahomaBold,
        AsCheckBox{&F::chkOpenMaster}},
       {"lblWait", {30, 3180, 4185, 225}, 17, "", kTahomaBold, AsLabel{&F::lblWait}, Align::Center,
@@ -53,20 +53,6 @@ const std::vector<ControlRow>& ControlTable() {
       {"File1", {4200, 1470, 3465, 480}, 16, "*.txt", kDefault, AsFileList{&F::File1}},
   };
   return table;
-}
-
-const std::vector<ControlExtra>& ControlExtras() {
-  using F = FrmMain;
-  // A "..." button is called by what it does: its picker's prompt.
-  static const std::vector<ControlExtra> extras = {
-      {"txtInputFolder", "Label1", nullptr, &F::txtInputFolder_DropFiles},
-      {"txtTargetFolder", "Label2", nullptr, &F::txtTargetFolder_DropFiles},
-      {"txtMasterFilename", "Label3"},
-      {"txtArticleSeparator", "Label4"},
-      {"cmdInputFolder", nullptr, texts::kPickInputFolder},
-      {"cmdTargetFolder", nullptr, texts::kPickTargetFolder},
-  };
-  return extras;
 }
 
 FrmMain::FrmMain(forms::Runtime& runtime, fsys::Lister& lister, fsys::FileSystem& files)
@@ -91,12 +77,6 @@ Args Placed(const ControlRow& row) {
 std::function<void()> Bound(FrmMain& frm, const Handler& handler) {
   if (!handler) return {};
   return [&frm, handler] { handler(frm); };
-}
-
-const ControlExtra* ExtraOf(const char* name) {
-  for (const ControlExtra& e : ControlExtras())
-    if (std::string(e.name) == name) return &e;
-  return nullptr;
 }
 
 template <class Control>
@@ -130,19 +110,16 @@ void FrmMain::Initialize() {
                      auto a = Placed<forms::TextFieldArgs>(row);
                      a.text = row.text, a.font = row.font;
                      a.onChange = Bound(*this, b.handler);
-                     if (const ControlExtra* e = ExtraOf(row.name)) {
-                       if (e->label) a.label = e->label;
-                       if (auto drop = e->onDropFiles)
-                         a.onDropFiles = [this, drop](const std::vector<std::string>& p) { return (this->*drop)(p); };
-                     }
+                     a.label = b.label;
+                     if (auto drop = b.onDropFiles)
+                       a.onDropFiles = [this, drop](const std::vector<std::string>& p) { return (this->*drop)(p); };
                      Keep(*this, b.member, form_->AddTextField(a), row.name);
                    },
                    [&](const AsButton& b) {
                      auto a = Placed<forms::ButtonArgs>(row);
                      a.caption = row.text, a.font = row.font;
                      a.onClick = Bound(*this, b.handler);
-                     if (const ControlExtra* e = ExtraOf(row.name); e && e->accessibleName)
-                       a.accessibleName = e->accessibleName;
+                     if (b.accessibleName) a.accessibleName = b.accessibleName;
                      Keep(*this, b.member, form_->AddButton(a), row.name);
                    },
                    [&](const AsCheckBox& b) {
@@ -165,17 +142,13 @@ void FrmMain::Initialize() {
                                  chkOpenMaster,  lblWait,         Label5,            File1};
   for (const void* m : members)
     if (m == nullptr) throw std::logic_error("control table: a control of the window has no row");
-  // An extra belongs to a field or a button, and a field's label is a label.
-  auto kindOf = [](const char* name) {
-    for (const ControlRow& r : ControlTable())
-      if (std::string(r.name) == name) return r.kind();
-    throw std::logic_error(std::string("control extras: no row ") + name);
-  };
-  for (const ControlExtra& e : ControlExtras()) {
-    const Kind k = kindOf(e.name);
-    const bool fits = k == Kind::TextField ? !e.accessibleName && (!e.label || kindOf(e.label) == Kind::Label)
-                                           : k == Kind::Button && !e.label && !e.onDropFiles;
-    if (!fits) throw std::logic_error(std::string("control extras: ") + e.name + " does not fit its row");
+  // A field's label is a label of the table.
+  for (const ControlRow& row : ControlTable()) {
+    const auto* field = std::get_if<AsTextField>(&row.binding);
+    if (!field || !field->label) continue;
+    bool found = false;
+    for (const ControlRow& r : ControlTable()) found |= r.kind() == Kind::Label && std::string(r.name) == field->label;
+    if (!found) throw std::logic_error(std::string("control table: ") + row.name + " names no label row");
   }
 }
 

@@ -35,8 +35,22 @@ struct Bind {
 };
 using AsLabel = Bind<forms::Label>;
 struct AsPicture {};
-using AsTextField = Bind<forms::TextField>;
-using AsButton = Bind<forms::Button>;
+// A field also names the row of the label that screen readers read for
+// it, and may take files dropped onto it.
+struct AsTextField : Bind<forms::TextField> {
+  using Drop = bool (FrmMain::*)(const std::vector<std::string>& paths);
+  AsTextField(forms::TextField* FrmMain::*m, const char* label, Handler h = {}, Drop drop = nullptr)
+      : Bind(m, std::move(h)), label(label), onDropFiles(drop) {}
+  const char* label;
+  Drop onDropFiles;
+};
+// A button whose caption does not say what it does has a name for screen
+// readers.
+struct AsButton : Bind<forms::Button> {
+  AsButton(forms::Button* FrmMain::*m, Handler h, const char* spokenName = nullptr)
+      : Bind(m, std::move(h)), accessibleName(spokenName) {}
+  const char* accessibleName;
+};
 using AsCheckBox = Bind<forms::CheckBox>;
 using AsFileList = Bind<forms::FileList>;
 
@@ -67,19 +81,6 @@ static_assert(kKindIs<Kind::Label, AsLabel> && kKindIs<Kind::PictureBox, AsPictu
               kKindIs<Kind::CheckBox, AsCheckBox> && kKindIs<Kind::FileList, AsFileList>);
 
 const std::vector<ControlRow>& ControlTable();
-
-// What a control offers the desktop user beyond its row: the label that
-// names a field for screen readers, the name that a screen reader gives a
-// button whose caption does not say what it does, and the handler of files
-// dropped onto a field.
-struct ControlExtra {
-  const char* name;
-  const char* label = nullptr;
-  const char* accessibleName = nullptr;
-  bool (FrmMain::*onDropFiles)(const std::vector<std::string>& paths) = nullptr;
-};
-
-const std::vector<ControlExtra>& ControlExtras();
 
 inline constexpr int kClientWidth = 4215;   // twips
 inline constexpr int kClientHeight = 4305;  // twips

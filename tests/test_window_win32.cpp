@@ -191,8 +191,8 @@ TEST_F(Win32Window, PicturesBlendTheirArtOverTheBackground) {
 // moved to just before its field.
 TEST_F(Win32Window, ZOrderIsTheTabOrderWithEachLabelBeforeItsField) {
   std::map<std::string, std::string> labelOf;
-  for (const app::ControlExtra& e : app::ControlExtras())
-    if (e.label) labelOf[e.name] = e.label;
+  for (const app::ControlRow& c : app::ControlTable())
+    if (const auto* field = std::get_if<app::AsTextField>(&c.binding)) labelOf[c.name] = field->label;
   ASSERT_EQ(labelOf.size(), 4u);
 
   Strings names;
