@@ -39,6 +39,7 @@ class FakeShell : public forms::win32::ShellApi {
   std::string title;
   std::string blockText;        // what the block held when the picker opened
   std::string selected;         // the path that BFFM_SETSELECTIONA named
+  std::vector<UINT> selectedIn;  // the message the callback handled as it selected
   std::vector<int> callbackResults;
   std::set<HLOCAL> blocks;      // allocated and not yet freed
   int items = 0;                // item lists not yet freed
@@ -55,8 +56,11 @@ class FakeShell : public forms::win32::ShellApi {
     title = info->lpszTitle ? info->lpszTitle : "<null>";
     blockText = reinterpret_cast<const char*>(info->lParam);
     // The shell's order: initialized, then the selection that follows.
-    for (UINT msg : {BFFM_INITIALIZED, BFFM_SELCHANGED})
+    for (UINT msg : {BFFM_INITIALIZED, BFFM_SELCHANGED}) {
+      handling_ = msg;
       callbackResults.push_back(info->lpfn(kPicker, msg, 0, info->lParam));
+      handling_ = 0;
+    }
     if (whileOpen) whileOpen();
     if (reply == Reply::Cancel) return nullptr;
     ++items;
@@ -84,6 +88,7 @@ class FakeShell : public forms::win32::ShellApi {
       calls.push_back("SendMessageA " + Name(hwnd) + " BFFM_SETSELECTIONA " + std::to_string(static_cast<int>(wp)));
       EXPECT_TRUE(blocks.count(reinterpret_cast<HLOCAL>(lp))) << "selection from a block not allocated";
       selected = reinterpret_cast<const char*>(lp);
+      selectedIn.push_back(handling_);
       return 1;
     }
     const auto icon = reinterpret_cast<HANDLE>(lp);
@@ -118,6 +123,7 @@ class FakeShell : public forms::win32::ShellApi {
     return h == kPicker ? "picker" : h == kWindow ? "W" : h == kA ? "A" : h == kB ? "B" : h ? "?" : "null";
   }
   int item_ = 0;
+  UINT handling_ = 0;
 };
 
 TEST(FolderPicker, RecordFieldByField) {
@@ -137,6 +143,7 @@ TEST(FolderPicker, RecordFieldByField) {
   // Only BFFM_INITIALIZED selects, with wParam -1 (a path), and the
   // callback always answers 0.
   EXPECT_EQ(shell.selected, "C:\\Work\\In");
+  EXPECT_EQ(shell.selectedIn, std::vector<UINT>{BFFM_INITIALIZED});
   EXPECT_EQ(shell.callbackResults, (std::vector<int>{0, 0}));
 }
 
