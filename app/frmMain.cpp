@@ -188,7 +188,7 @@ namespace {
 // it into the field as folder text.
 void PickInto(forms::Runtime& rt, std::string& lastFolder, forms::TextField& field, const char* prompt, bool trim,
               char sep) {
-  if (lastFolder.empty()) lastFolder = rt.ProgramFolder();
+  if (lastFolder.empty()) lastFolder = rt.FirstPickerFolder();
   std::string folder = BrowseForFolder(rt, lastFolder, prompt, sep);
   if (trim) folder = Trim(folder);
   if (folder.empty()) return;

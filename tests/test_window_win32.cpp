@@ -366,9 +366,10 @@ TEST(Win32MessageBox, StylesTitleAndAnswers) {
   }
 }
 
-TEST(Win32Runtime, ProgramFolderHoldsTheExecutable) {
+// On Windows the first picker opens at the program's folder.
+TEST(Win32Runtime, FirstPickerFolderHoldsTheExecutable) {
   auto rt = forms::win32::CreateRuntime();
-  const std::string folder = rt->ProgramFolder();
+  const std::string folder = rt->FirstPickerFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '\\');
   char self[MAX_PATH] = {};

@@ -1,6 +1,6 @@
 // Qt Widgets backend: the runtime of the Linux program.
 // Implements: forms::Runtime (the QApplication, QMessageBox without icon,
-// the throttled pump, the program's folder, shell open through
+// the throttled pump, the home folder for the first picker, shell open through
 // QDesktopServices, the event loop that ends after the running handler,
 // the folder picker) and forms::CreatePlatformRuntime.
 // Leaves out: common controls, as Qt's widgets take the desktop's style
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -87,7 +88,13 @@ class QtRuntime final : public Runtime, public Host {
     if (options_.onDispatch) options_.onDispatch();
   }
 
-  std::string ProgramFolder() override { return FromQ(QCoreApplication::applicationDirPath() + QLatin1Char('/')); }
+  // The home folder: an installed program lives in /usr/bin, no place for
+  // articles.
+  std::string FirstPickerFolder() override {
+    QString home = QDir::homePath();
+    if (!home.endsWith(QLatin1Char('/'))) home += QLatin1Char('/');
+    return FromQ(home);
+  }
 
   void ShellOpen(const std::string& target) override {
     if (options_.opener) {

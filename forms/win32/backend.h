@@ -57,7 +57,7 @@ class Win32Runtime final : public Runtime {
   void InitCommonControls() override;
   Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override;
   void Pump() override;
-  std::string ProgramFolder() override;
+  std::string FirstPickerFolder() override;
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
   std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override;

@@ -1,7 +1,7 @@
 // Win32 backend: the runtime.
 // Implements: InitCommonControls, MessageBoxA with MB_OK or MB_YESNOCANCEL
 // and no icon, the throttled PeekMessageA pump, the GetMessageA loop, the
-// program folder from the module's file name, ShellExecuteA, COM for the
+// program folder from the module's file name for the first picker, ShellExecuteA, COM for the
 // folder picker, and forms::CreatePlatformRuntime.
 // Leaves out: DPI awareness (Windows scales the window) and threads.
 #include "forms/win32/backend.h"
@@ -81,7 +81,8 @@ void Win32Runtime::Pump() {
   throttle_.Dispatched();
 }
 
-std::string Win32Runtime::ProgramFolder() {
+// The program's folder.
+std::string Win32Runtime::FirstPickerFolder() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));

@@ -179,9 +179,10 @@ TEST_F(QtWindow, IconsOfferSixteenAndThirtyTwoPixels) {
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 }
 
-// The real picker opens at the program's folder, leaves the main window
-// usable, and a cancel changes nothing.
+// The real picker opens at the home folder (an installed program lives in
+// /usr/bin), leaves the main window usable, and a cancel changes nothing.
 TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
+  ASSERT_NE(QDir::homePath(), QCoreApplication::applicationDirPath());
   QString title, start;
   bool windowUsable = false;
   int polls = 0;
@@ -200,10 +201,10 @@ TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
   QTimer::singleShot(0, poll);
   d->Click("cmdInputFolder");
   EXPECT_EQ(title, "Select Input Folder");
-  EXPECT_EQ(start, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+  EXPECT_EQ(start, QDir::homePath());
   EXPECT_TRUE(windowUsable);
   EXPECT_EQ(d->Text("txtInputFolder"), "");
-  EXPECT_EQ(d->Frm().lastFolder, FromQ(QCoreApplication::applicationDirPath() + "/"));
+  EXPECT_EQ(d->Frm().lastFolder, FromQ(QDir::homePath() + "/"));
 }
 
 TEST(QtMessageBox, NoIconTitleDefaultAndEscape) {
