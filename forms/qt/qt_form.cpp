@@ -1,8 +1,9 @@
 // Qt Widgets backend: the window and its controls.
 // Implements: forms::Form and the control interfaces on a QWidget window
-// with QLineEdit, QPushButton, QCheckBox, QLabel (colours from the palette,
-// hand cursor, clicks) and painted picture boxes, placed in twips at the
-// screen's logical DPI with no layout; the tab order; centring; the window
+// with QLineEdit, QPushButton (Enter clicks the one with the focus),
+// QCheckBox, QLabel (colours from the palette, hand cursor, clicks) and
+// painted picture boxes, placed in twips at the screen's logical DPI with
+// no layout; the tab order; centring; the window
 // icons; Tahoma or its stand-ins.
 // Leaves out: owner windows (there are none, so the icons go to the window
 // alone) and a window for the hidden file list.
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -110,6 +112,25 @@ class FormWindow final : public QWidget {
   void closeEvent(QCloseEvent* e) override {
     e->accept();  // the widget hides itself; the controls live on
     if (onClose) onClose();
+  }
+};
+
+// Enter on a button with the focus clicks it, as on the push button that
+// has the focus in a Windows dialog; a plain QPushButton outside a dialog
+// ignores it.
+class PushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !e->isAutoRepeat() && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      e->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(e);
   }
 };
 
@@ -271,7 +292,7 @@ TextField* QtForm::AddTextField(const TextFieldArgs& args) {
 }
 
 Button* QtForm::AddButton(const ButtonArgs& args) {
-  auto* b = new QPushButton(ToQ(args.caption), window_);
+  auto* b = new PushButton(ToQ(args.caption), window_);
   b->setFont(MakeFont(args.font));
   b->setAutoDefault(false);  // Enter in a field starts nothing
   b->setDefault(false);

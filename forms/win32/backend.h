@@ -33,6 +33,8 @@ class NativeControl {
 
   // A WM_COMMAND notification from the control.
   virtual void OnCommand(int /*code*/) {}
+  // Enter while the control has the focus.
+  virtual void OnEnter() {}
   // WM_CTLCOLORSTATIC: the background brush, or null for the default.
   virtual HBRUSH OnColor(HDC /*dc*/) { return nullptr; }
   // The cursor over the control, or null for the class cursor.

@@ -83,6 +83,11 @@ class Win32Button final : public NativeControl, public Button {
   void OnCommand(int code) override {
     if (code == BN_CLICKED && onClick_) form_.RunHandler(onClick_);
   }
+  // In a dialog the push button with the focus is the default one, and
+  // Enter clicks it.
+  void OnEnter() override {
+    if (Enabled()) OnCommand(BN_CLICKED);
+  }
 
  private:
   std::function<void()> onClick_;

@@ -3,8 +3,8 @@
 // in twips at the screen's DPI, the fonts, the routing of WM_COMMAND,
 // WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
 // order, the window icons, and a close that waits for the running handler.
-// Leaves out: a dialog template and a default button (Enter and Escape
-// reach no handler).
+// Leaves out: a dialog template and a default button (Enter clicks only the
+// push button that has the focus; Escape reaches no handler).
 #include "forms/win32/backend.h"
 #include "forms/win32/shell.h"
 
@@ -160,8 +160,14 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   HWND hwnd = hwnd_;
   switch (msg) {
     case WM_COMMAND: {
-      // The IDOK and IDCANCEL that Enter and Escape produce come without a
-      // control window and are ignored, like every other command.
+      // IsDialogMessageA makes IDOK of Enter and IDCANCEL of Escape, without
+      // a control window: Enter goes to the control with the focus (a push
+      // button clicks), Escape starts nothing.
+      if (lp == 0) {
+        if (LOWORD(wp) == IDOK)
+          if (NativeControl* c = Find(GetFocus())) c->OnEnter();
+        return 0;
+      }
       if (NativeControl* c = Find(reinterpret_cast<HWND>(lp))) c->OnCommand(HIWORD(wp));
       return 0;
     }

@@ -144,6 +144,28 @@ TEST_F(Window, EnterAndEscapeInAFieldStartNothing) {
   EXPECT_EQ(d->Text("lblWait"), "");
 }
 
+// As in a Windows dialog, Enter clicks the push button that has the focus;
+// on the check box it changes nothing.
+TEST_F(Window, EnterClicksTheFocusedButton) {
+  d->Focus("txtInputFolder");
+  d->Type("in");
+  d->Focus("cmdReset");
+  d->Press(Key::Enter);
+  EXPECT_EQ(d->Text("txtInputFolder"), "");
+
+  d->AnswerNextMessageBox(forms::Answer::Ok);
+  d->Focus("cmdProcess");
+  d->Press(Key::Enter);
+  d->Settle();
+  EXPECT_EQ(d->MessagesSeen(), Strings{"Incorrect Input Folder entered."});
+
+  d->Focus("chkOpenMaster");
+  d->Press(Key::Enter);
+  d->Settle();
+  EXPECT_FALSE(d->Checked("chkOpenMaster"));
+  EXPECT_EQ(d->MessagesSeen().size(), 1u);
+}
+
 TEST_F(Window, ProcessMergesAFolder) {
   qmtest::TempDir dir;
   const std::string in = dir.Sub("In"), out = dir.Sub("Out");
