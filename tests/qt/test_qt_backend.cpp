@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QIcon>
 #include <QFontInfo>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -205,6 +207,35 @@ TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
   EXPECT_TRUE(windowUsable);
   EXPECT_EQ(d->Text("txtInputFolder"), "");
   EXPECT_EQ(d->Frm().lastFolder, FromQ(QDir::homePath() + "/"));
+}
+
+// The program writes nothing but the master: the picker test above, run
+// in a child process with a scratch home and configuration folder, leaves
+// both empty.
+TEST(QtProgram, PickerWritesNoSettings) {
+  EnsureApp();
+  qmtest::TempDir dir;
+  const QString home = ToQ(dir.Path("home")), config = ToQ(dir.Path("config"));
+  ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(config));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", config);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=QtWindow.FolderPickerCancelChangesNothing"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << FromQ(output);
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << FromQ(output);
+  for (const QString& folder : {home, config}) {
+    QStringList written;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) written << it.next();
+    EXPECT_TRUE(written.isEmpty()) << FromQ(written.join(' '));
+  }
 }
 
 TEST(QtMessageBox, NoIconTitleDefaultAndEscape) {
