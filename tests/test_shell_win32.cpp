@@ -16,6 +16,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using forms::win32::BrowseCallback;
+using forms::win32::CloseFolderPickers;
 using forms::win32::SetWindowIcons;
 using forms::win32::ShowFolderPicker;
 
@@ -90,6 +91,11 @@ class FakeShell : public forms::win32::ShellApi {
       selected = reinterpret_cast<const char*>(lp);
       selectedIn.push_back(handling_);
       return 1;
+    }
+    if (msg == WM_COMMAND) {
+      calls.push_back("SendMessageA " + Name(hwnd) + " WM_COMMAND " +
+                      (wp == MAKEWPARAM(IDCANCEL, BN_CLICKED) ? "IDCANCEL" : std::to_string(wp)));
+      return 0;
     }
     const auto icon = reinterpret_cast<HANDLE>(lp);
     calls.push_back("SendMessageA " + Name(hwnd) + " " + std::to_string(msg) + " " + std::to_string(wp) + " " +
@@ -198,6 +204,22 @@ TEST(FolderPicker, CallbackSelectsOnlyInsideItsOwnPicker) {
   EXPECT_EQ(inner.selected, "C:\\Inner");
   EXPECT_EQ(std::count(outer.calls.begin(), outer.calls.end(), "SendMessageA picker BFFM_SETSELECTIONA -1"), 2);
   EXPECT_EQ(outer.selected, "C:\\Outer");
+}
+
+// A close of the main window cancels every picker that is open, the inner
+// one and the one it was opened over, and nothing once they have closed.
+TEST(FolderPicker, WindowCloseCancelsEveryOpenPicker) {
+  const std::string cancel = "SendMessageA picker WM_COMMAND IDCANCEL";
+  FakeShell outer, inner;
+  outer.whileOpen = [&] { ShowFolderPicker("inner", "C:\\Inner", inner); };
+  inner.whileOpen = [&] { CloseFolderPickers(); };
+  ShowFolderPicker("outer", "C:\\Outer", outer);
+  EXPECT_EQ(std::count(inner.calls.begin(), inner.calls.end(), cancel), 1);
+  EXPECT_EQ(std::count(outer.calls.begin(), outer.calls.end(), cancel), 1);
+
+  outer.calls.clear();
+  CloseFolderPickers();
+  EXPECT_TRUE(outer.calls.empty());
 }
 
 TEST(WindowIcons, CallSequences) {

@@ -486,4 +486,50 @@ TEST_F(Win32Window, ManifestBringsCommonControls6) {
   EXPECT_GT(ideal.cx, 0);
 }
 
+// Closing the window while a picker is open closes the picker too, and the
+// program's loop ends.
+HWND g_closeUnderPicker = nullptr;
+bool g_pickerWasOpen = false;
+bool g_pickerTimedOut = false;
+
+// Ends every loop, the picker's too, and says so.
+void CALLBACK PickerTimedOut(HWND, UINT, UINT_PTR, DWORD) {
+  g_pickerTimedOut = true;
+  PostQuitMessage(99);
+}
+
+void CALLBACK CloseFormUnderPicker(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND picker = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindPicker, reinterpret_cast<LPARAM>(&picker));
+  if (!picker) return;
+  KillTimer(nullptr, id);
+  g_pickerWasOpen = true;
+  PostMessageA(g_closeUnderPicker, WM_CLOSE, 0, 0);
+}
+
+TEST(Win32Program, ClosingWithAPickerOpenClosesItAndEnds) {
+  auto rt = forms::win32::CreateRuntime();
+  app::FrmMain main(*rt);
+  main.Initialize();
+  main.Load();
+  main.Show();
+  g_closeUnderPicker = forms::win32::FormWindow(main.form());
+  g_pickerWasOpen = false;
+  g_pickerTimedOut = false;
+  PostMessageA(forms::win32::ControlWindow(main.form(), "cmdInputFolder"), BM_CLICK, 0, 0);
+  const UINT_PTR poll = SetTimer(nullptr, 0, 10, CloseFormUnderPicker);
+  // A picker left open would keep the loop running.
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, PickerTimedOut);
+  EXPECT_EQ(rt->Run(main.form()), 0);
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, poll);
+  EXPECT_FALSE(g_pickerTimedOut);
+  EXPECT_TRUE(g_pickerWasOpen);
+  HWND left = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindPicker, reinterpret_cast<LPARAM>(&left));
+  EXPECT_EQ(left, nullptr);
+  EXPECT_TRUE(main.form().Closed());
+  EXPECT_EQ(main.txtInputFolder->Text(), "");
+}
+
 }  // namespace

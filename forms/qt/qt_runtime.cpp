@@ -124,7 +124,9 @@ class QtRuntime final : public Runtime, public Host {
 
   // A close while a handler runs (a merge run letting events through)
   // leaves the widgets alive; the loop ends once that handler returns.
+  // An open picker goes with the window, so that its handler returns.
   void FormClosed() override {
+    CloseFolderPickers();
     if (inLoop_) guard_.WhenIdle([] { QCoreApplication::quit(); });
   }
 

@@ -1,8 +1,9 @@
 // Qt Widgets backend: the folder picker and the icon groups.
 // Implements: a parentless QFileDialog for folders, opened at the start
-// folder in a loop of its own, and the icons of a group at the style's
-// large and small sizes, one QIcon per group. Leaves out: items without a
-// local path and paths that do not fit 4096 bytes, which give nothing.
+// folder in a loop of its own and cancelled when the window closes, and
+// the icons of a group at the style's large and small sizes, one QIcon per
+// group. Leaves out: items without a local path and paths that do not fit
+// 4096 bytes, which give nothing.
 #include "forms/qt/qt_shell.h"
 
 #include <QApplication>
@@ -10,7 +11,9 @@
 #include <QFileDialog>
 #include <QPixmap>
 #include <QStyle>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "forms/qt/qt_form.h"
 
@@ -20,6 +23,10 @@ namespace {
 
 // A path and its NUL must fit the Linux longest path.
 constexpr size_t kPathBuffer = 4096;
+
+// The pickers that are open, innermost last: the other "..." button can
+// open a second one while the first is up.
+std::vector<QFileDialog*> g_open;
 
 }  // namespace
 
@@ -36,6 +43,11 @@ std::optional<std::string> PickFolderWithDialog(const std::string& title, const 
   dialog.setDirectory(startFolder.empty() ? QStringLiteral("/") : ToQ(startFolder));
   QEventLoop loop;
   QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  g_open.push_back(&dialog);
+  struct Closed {
+    QFileDialog* d;
+    ~Closed() { g_open.erase(std::find(g_open.begin(), g_open.end(), d)); }
+  } closed{&dialog};
   dialog.show();
   if (dialog.isVisible()) loop.exec();
   if (dialog.result() != QDialog::Accepted) return std::nullopt;
@@ -44,6 +56,10 @@ std::optional<std::string> PickFolderWithDialog(const std::string& title, const 
   std::string path = FromQ(chosen.first());
   if (path.empty() || path.size() + 1 > kPathBuffer) return std::nullopt;
   return path;
+}
+
+void CloseFolderPickers() {
+  for (QFileDialog* d : std::vector<QFileDialog*>(g_open)) d->reject();
 }
 
 QIcon GroupIcon(const std::string& group) {

@@ -197,7 +197,9 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       // A run may be inside a handler: hide now, and destroy once it has
       // returned, from a message of its own so that no control's window
       // goes while it is still at work.
+      // An open picker goes with the window, so that its handler returns.
       closed_ = true;
+      CloseFolderPickers();
       if (guard_.Busy()) {
         ShowWindow(hwnd, SW_HIDE);
         guard_.WhenIdle([this] {

@@ -361,4 +361,54 @@ TEST(QtProgram, ClosingEndsTheLoopAfterTheRunningHandler) {
   }
 }
 
+void CloseAllPickers() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QFileDialog*>(w)) dialog->reject();
+}
+
+// Closing the window while a "..." picker is open closes the picker too,
+// and the program's loop ends; the field stays as it was.
+TEST(QtProgram, ClosingWithAPickerOpenClosesItAndEnds) {
+  EnsureApp();
+  static int argc = 0;
+  std::unique_ptr<forms::Runtime> rt = forms::qt::CreateQtRuntime(argc, nullptr);
+  app::FrmMain frm(*rt);
+  bool pickerSeen = false;
+  int polls = 0;
+  std::function<void()> poll = [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (dialog && dialog->isVisible()) {
+        pickerSeen = true;
+        static_cast<QWidget*>(frm.form().NativeHandle())->close();
+        return;
+      }
+    }
+    if (++polls < 500) QTimer::singleShot(10, poll);
+  };
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(10, poll);
+    QWidget* browse = static_cast<QWidget*>(frm.form().NativeHandle())->findChild<QWidget*>("cmdInputFolder");
+    QTest::mouseClick(browse, Qt::LeftButton, Qt::NoModifier, browse->rect().center());
+  });
+  // The picker left open would keep the loop running: a guard ends every
+  // loop then, and says so.
+  bool timedOut = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    timedOut = true;
+    CloseAllPickers();
+    QCoreApplication::exit(99);
+  });
+  guard.start(5000);
+  EXPECT_EQ(frm.Run(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_TRUE(pickerSeen);
+  EXPECT_TRUE(frm.form().Closed());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QFileDialog*>(w) && w->isVisible()) << "a picker is still open";
+  EXPECT_EQ(frm.txtInputFolder->Text(), "");
+}
+
 }  // namespace
