@@ -1,18 +1,22 @@
 // Qt Widgets backend: the folder picker and the icon groups.
 // Implements: a parentless QFileDialog for folders, opened at the start
 // folder in a loop of its own and cancelled when the window closes, and
-// the icons of a group at the style's large and small sizes, one QIcon per
-// group. Leaves out: items without a local path and paths that do not fit
+// the icons of a group at the style's large and small sizes, also in each
+// screen's device pixels, one QIcon per group. Leaves out: items without a local path and paths that do not fit
 // 4096 bytes, which give nothing.
 #include "forms/qt/qt_shell.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "forms/qt/qt_form.h"
@@ -68,9 +72,18 @@ QIcon GroupIcon(const std::string& group) {
   if (it != loaded.end()) return it->second;
   QStyle* style = QApplication::style();
   const QString base = QStringLiteral(":/quillmoss/") + ToQ(group).toLower() + QLatin1Char('-');
-  QIcon icon;
+  // The style's large and small icon sizes, and the same in the device
+  // pixels of each screen that Qt scales: at 144 DPI the window manager
+  // draws the small icon at 24 pixels.
+  std::set<int> sizes;
   for (const QStyle::PixelMetric metric : {QStyle::PM_LargeIconSize, QStyle::PM_SmallIconSize}) {
     const int size = style->pixelMetric(metric);
+    sizes.insert(size);
+    for (const QScreen* screen : QGuiApplication::screens())
+      sizes.insert(static_cast<int>(std::lround(size * screen->devicePixelRatio())));
+  }
+  QIcon icon;
+  for (const int size : sizes) {
     // The group's picture drawn nearest the size, larger ones first.
     QPixmap pm;
     for (int s : {16, 24, 32, 48, 64, 128, 256}) {

@@ -174,7 +174,25 @@ TEST_F(QtWindow, ScalesWithTheScreensDpi) {
   EXPECT_NEAR(QFontInfo(link->font()).pixelSize() * dpr, 15.75 * 96 / 72 * scale, 1.0);
 }
 
-// Message boxes: each case acts on the real box once it is up.
+// The window's icons come at the sizes the screen draws them, the large and
+// the small icon size at the screen's scale, each from its own artwork (24
+// and 48 pixels at 144 DPI) rather than a smaller picture scaled up.
+TEST_F(QtWindow, IconsFollowTheScreensScale) {
+  const char* env = std::getenv("QM_TEST_DPI_SCALE");
+  const double scale = env ? std::atof(env) : 1.0;
+  const QIcon icon = win->windowIcon();
+  for (int base : {16, 32}) {
+    const int px = static_cast<int>(std::lround(base * scale));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(px, px))) << px;
+    // Compared premultiplied, as the pixmap holds it.
+    const QImage art =
+        QImage(QStringLiteral(":/quillmoss/aaa-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(art.isNull()) << px;
+    EXPECT_EQ(icon.pixmap(QSize(px, px), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), art)
+        << px;
+  }
+}
+
 TEST_F(QtWindow, IconsOfferSixteenAndThirtyTwoPixels) {
   const QList<QSize> sizes = win->windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(16, 16)));
