@@ -1,4 +1,5 @@
-// The handler guard that both windowed backends run their handlers through.
+// The handler guard that both windowed backends run their handlers through,
+// and the rule that shrinks a caption rather than cut it.
 #include "forms/toolkit.h"
 
 #include <exception>
@@ -33,6 +34,12 @@ void HandlerGuard::WhenIdle(std::function<void()> action) {
   } else {
     action();
   }
+}
+
+double FitPoints(double points, const std::function<bool(double points)>& fits) {
+  constexpr double kStep = 0.25, kLeast = 6.0;
+  while (points - kStep >= kLeast && !fits(points)) points -= kStep;
+  return points;
 }
 
 }  // namespace forms

@@ -1,6 +1,6 @@
 // What the windowed backends share where the program meets their toolkit:
-// the guard that every event handler runs through, and the throttle of the
-// event pump.
+// the guard that every event handler runs through, the throttle of the
+// event pump, and the rule that shrinks a caption rather than cut it.
 #pragma once
 
 #include <chrono>
@@ -51,5 +51,11 @@ class PumpThrottle {
   int calls_ = kEvery - 1;  // the first pump of a run looks
   Clock::time_point last_{};
 };
+
+// A stand-in face may be wider than the one the table was drawn for: a
+// caption that would be cut off gets a smaller size instead, a quarter
+// point at a time, 6 points at the least. `fits` says whether the caption
+// fits at a size; the size to use is returned.
+double FitPoints(double points, const std::function<bool(double points)>& fits);
 
 }  // namespace forms

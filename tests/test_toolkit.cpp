@@ -1,5 +1,5 @@
-// What both windowed backends share: the handler guard and the pump's
-// throttle.
+// What both windowed backends share: the handler guard, the pump's
+// throttle and the rule that shrinks a caption.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -48,6 +48,22 @@ TEST(HandlerGuard, WhatWaitsForIdleRunsAfterTheOutermostHandler) {
   EXPECT_EQ(log, (std::vector<std::string>{"outer returns", "closed"}));
   guard.Run([] {});
   EXPECT_EQ(log.size(), 2u);  // once only
+}
+
+TEST(FitPoints, QuarterPointsDownToSixAndNoFurther) {
+  struct {
+    double fitsFrom;  // the caption fits at this size and below
+    double expect;
+  } cases[] = {{20, 8.25}, {8.25, 8.25}, {8.0, 8.0}, {7.1, 7.0}, {6.0, 6.0}, {1.0, 6.0}};
+  for (const auto& c : cases) {
+    std::vector<double> tried;
+    const double got = forms::FitPoints(8.25, [&](double points) {
+      tried.push_back(points);
+      return points <= c.fitsFrom;
+    });
+    EXPECT_DOUBLE_EQ(got, c.expect) << c.fitsFrom;
+    for (size_t i = 1; i < tried.size(); ++i) EXPECT_DOUBLE_EQ(tried[i - 1] - tried[i], 0.25) << c.fitsFrom;
+  }
 }
 
 TEST(PumpThrottle, LooksOnlyEverySixtyFourthCall) {

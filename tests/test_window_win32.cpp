@@ -78,6 +78,95 @@ TEST_F(Win32Window, FontsAreTahomaAtTheirSizes) {
   EXPECT_EQ(lf.lfHeight, -11);
 }
 
+// The width a check box's caption needs, as the control measures it, and
+// the pixel height of its font.
+struct CaptionFit {
+  LONG need = 0, width = 0, height = 0;
+};
+CaptionFit MeasureCheckBox(HWND h) {
+  CaptionFit m;
+  SIZE ideal{};
+  EXPECT_TRUE(SendMessageA(h, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+  m.need = ideal.cx;
+  RECT rc{};
+  GetClientRect(h, &rc);
+  m.width = rc.right;
+  LOGFONTA lf{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  m.height = -lf.lfHeight;
+  return m;
+}
+
+// A caption that would be cut off gets a smaller size, a quarter point at a
+// time and 6 points at the least, as on Linux: the check box of the window
+// where its face is missing (a Wine prefix without Tahoma), in a narrower
+// box, and in a box too narrow for any size.
+TEST(Win32Captions, ShrinkRatherThanBeCut) {
+  auto rt = forms::win32::CreateRuntime();
+  auto form = rt->CreateForm({"captions", 6000, 4000});
+  enum Expect { Kept, Either, Shrunk, Least };
+  struct {
+    const char* face;
+    int width;  // twips
+    Expect expect;
+  } cases[] = {
+      {"Tahoma", 3405, Kept},          // the table: it fits
+      {"No Such Face", 3405, Either},  // a stand-in, perhaps wider
+      {"Tahoma", 2700, Shrunk},        // a narrower box
+      {"Tahoma", 900, Least},          // 6 points, and cut all the same
+  };
+  int top = 0;
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.face) + " in " + std::to_string(c.width);
+    forms::CheckBoxArgs a;
+    a.name = "check" + std::to_string(top);
+    a.rect = {240, top += 300, c.width, 255};
+    a.caption = " Open Master file after processing ";
+    a.font = {c.face, 8.25, true, false};
+    form->AddCheckBox(a);
+    HWND h = forms::win32::ControlWindow(*form, a.name);
+    const CaptionFit m = MeasureCheckBox(h);
+    EXPECT_LE(m.height, 11) << what;  // 8.25 points at 96 DPI
+    if (c.expect == Kept) {
+      EXPECT_EQ(m.height, 11) << what;
+    } else if (c.expect == Shrunk) {
+      EXPECT_LT(m.height, 11) << what;
+    }
+    if (c.expect == Least) {
+      EXPECT_EQ(m.height, 8) << what;  // 6 points
+      continue;
+    }
+    EXPECT_LE(m.need, m.width) << what;
+    if (m.height == 11) continue;
+    // The largest size that fits: one pixel more would be cut.
+    HFONT larger = CreateFontA(-(m.height + 1), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                               c.face);
+    HFONT kept = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(larger), FALSE);
+    EXPECT_GT(MeasureCheckBox(h).need, m.width) << what;
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(kept), FALSE);
+    DeleteObject(larger);
+  }
+}
+
+TEST_F(Win32Window, NoCaptionIsCut) {
+  const CaptionFit m = MeasureCheckBox(Ctl("chkOpenMaster"));
+  EXPECT_LE(m.need, m.width);
+  for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+    HWND h = Ctl(name);
+    HDC dc = GetDC(h);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)));
+    const std::string text = d->Text(name);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    RECT rc{};
+    GetClientRect(h, &rc);
+    EXPECT_LE(size.cx, rc.right) << name;
+  }
+}
+
 TEST_F(Win32Window, LabelColoursComeFromCtlColorStatic) {
   struct Case {
     const char* label;

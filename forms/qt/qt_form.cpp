@@ -27,6 +27,7 @@
 
 #include "forms/file_list_control.h"
 #include "forms/qt/qt_shell.h"
+#include "forms/toolkit.h"
 
 namespace forms::qt {
 
@@ -94,14 +95,16 @@ void ApplyColors(QWidget* w, Color fore, Color back) {
   w->setPalette(p);
 }
 
-// A stand-in face may be wider than the one the table was drawn for: a
-// caption that would be cut off gets a smaller size instead.
+// A caption that would be cut off gets a smaller size instead.
 void FitCaption(QWidget* w) {
   QFont f = w->font();
-  while (w->sizeHint().width() > w->width() && f.pointSizeF() > 6.0) {
-    f.setPointSizeF(f.pointSizeF() - 0.25);
-    w->setFont(f);
-  }
+  f.setPointSizeF(FitPoints(f.pointSizeF(), [&](double points) {
+    QFont g = f;
+    g.setPointSizeF(points);
+    w->setFont(g);
+    return w->sizeHint().width() <= w->width();
+  }));
+  w->setFont(f);
 }
 
 class FormWindow final : public QWidget {

@@ -115,6 +115,10 @@ class Win32Form final : public Form {
                    DWORD exStyle, const Rect& rect, const Font& font);
   int PxX(int twips) const;
   int PxY(int twips) const;
+  // Gives the control the largest size of `font`, up to the table's, at
+  // which the width that `needs` measures in the control's font fits the
+  // control.
+  void FitCaption(NativeControl& control, const Font& font, const std::function<int()>& needs);
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

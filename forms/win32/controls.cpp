@@ -1,12 +1,16 @@
 // Win32 backend: the controls of the form.
 // Implements: EDIT text fields whose EN_CHANGE runs the Change handler,
-// push buttons, the check box, STATIC labels coloured through
+// push buttons, the check box, STATIC labels (both shrink a caption that
+// would be cut off rather than cut it) coloured through
 // WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
 // our own for the 24x24 pictures with alpha.
 // Leaves out: a window for the hidden file list, which holds the names the
 // core's lister gives.
 #include "forms/win32/backend.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +30,35 @@ std::string NativeControl::WindowText() const {
 }
 
 namespace {
+
+// The width of the control's text in its font, and the width of half a
+// digit, the gap a check box leaves before its text.
+SIZE TextExtent(HWND h, int* halfDigit = nullptr) {
+  char text[512] = {};
+  const int n = GetWindowTextA(h, text, sizeof text);
+  HDC dc = GetDC(h);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, n, &size);
+  if (halfDigit) {
+    INT digit = 0;
+    GetCharWidth32A(dc, '0', '0', &digit);
+    *halfDigit = digit / 2;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return size;
+}
+
+// What a check box needs: the box, the gap and the text, or what the
+// control itself asks for, whichever is wider.
+int CheckBoxWidth(HWND h) {
+  int gap = 0;
+  int need = TextExtent(h, &gap).cx + GetSystemMetrics(SM_CXMENUCHECK) + gap;
+  SIZE ideal{};
+  if (SendMessageA(h, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) need = std::max<int>(need, ideal.cx);
+  return need;
+}
 
 // The system colour index of a desktop colour.
 int SysColorIndex(SystemColor c) {
@@ -97,6 +130,7 @@ class Win32CheckBox final : public NativeControl, public CheckBox {
  public:
   Win32CheckBox(Win32Form& form, const CheckBoxArgs& args) : NativeControl(form, args) {
     form.CreateChild(*this, "BUTTON", args.caption, WS_TABSTOP | BS_AUTOCHECKBOX, 0, args.rect, args.font);
+    form.FitCaption(*this, args.font, [this] { return CheckBoxWidth(hwnd()); });
     SetValue(args.value);
   }
   int Value() const override { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
@@ -119,6 +153,7 @@ class Win32Label final : public NativeControl, public Label {
     DWORD style = SS_NOPREFIX | (args.align == Align::Center ? SS_CENTER : SS_LEFT);
     if (onClick_ || args.handCursor) style |= SS_NOTIFY;
     form.CreateChild(*this, "STATIC", args.caption, style, 0, args.rect, args.font);
+    form.FitCaption(*this, args.font, [this] { return static_cast<int>(TextExtent(hwnd()).cx); });
   }
   ~Win32Label() override {
     if (ownBrush_) DeleteObject(ownBrush_);

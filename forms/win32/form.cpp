@@ -1,6 +1,7 @@
 // Win32 backend: the form window.
 // Implements: the top-level window with its sizable frame, control places
-// in twips at the screen's DPI, the fonts, the routing of WM_COMMAND,
+// in twips at the screen's DPI, the fonts (smaller where a caption would be
+// cut), the routing of WM_COMMAND,
 // WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
 // order, the window icons, and a close that waits for the running handler.
 // Leaves out: a dialog template and a default button (Enter clicks only the
@@ -54,11 +55,12 @@ int Win32Form::PxY(int twips) const { return static_cast<int>(std::lround(twips 
 
 HFONT Win32Form::FontFor(const Font& font) {
   if (font.face.empty()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  // Sizes that round to the same height share a font.
+  const int height = -static_cast<int>(std::lround(font.points * rt_.dpiY() / 72.0));
   char key[128];
-  std::snprintf(key, sizeof key, "%s|%.2f|%d|%d", font.face.c_str(), font.points, font.bold, font.underline);
+  std::snprintf(key, sizeof key, "%s|%d|%d|%d", font.face.c_str(), height, font.bold, font.underline);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const int height = -static_cast<int>(std::lround(font.points * rt_.dpiY() / 72.0));
   HFONT f = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE, FALSE,
                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, font.face.c_str());
@@ -78,6 +80,21 @@ HWND Win32Form::CreateChild(NativeControl& control, const char* windowClass, con
   // created reaches a handler.
   byHwnd_[h] = &control;
   return h;
+}
+
+void Win32Form::FitCaption(NativeControl& control, const Font& font, const std::function<int()>& needs) {
+  if (font.face.empty()) return;  // the window's default font stays
+  RECT rc{};
+  GetClientRect(control.hwnd(), &rc);
+  Font f = font;
+  auto use = [&](double points) {
+    f.points = points;
+    SendMessageA(control.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(f)), FALSE);
+  };
+  use(FitPoints(font.points, [&](double points) {
+    use(points);
+    return needs() <= rc.right;
+  }));
 }
 
 NativeControl* Win32Form::Find(const std::string& name) const {
