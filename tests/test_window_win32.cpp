@@ -193,6 +193,59 @@ TEST_F(Win32Window, LabelColoursComeFromCtlColorStatic) {
   DeleteDC(dc);
 }
 
+// The client area's pixels as the screen shows them, 0x00RRGGBB.
+struct Shot {
+  explicit Shot(HWND form) {
+    RECT rc;
+    GetClientRect(form, &rc);
+    width = rc.right;
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(form);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP dib = CreateDIBSection(mem, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    px.assign(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + rc.right * rc.bottom);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(form, screen);
+  }
+  DWORD At(int x, int y) const { return px[static_cast<size_t>(y * width + x)] & 0xFFFFFF; }
+  int width = 0;
+  std::vector<DWORD> px;
+};
+
+// Each label reaches 3 pixels into the field below it. Whatever repaints,
+// the field's top border shows there as it does beyond the label's end.
+TEST_F(Win32Window, LabelsNeverPaintOverTheFields) {
+  const std::pair<const char*, const char*> pairs[] = {{"Label1", "txtInputFolder"},
+                                                       {"Label2", "txtTargetFolder"},
+                                                       {"Label3", "txtMasterFilename"},
+                                                       {"Label4", "txtArticleSeparator"}};
+  RedrawWindow(Form(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (const auto& [label, field] : pairs) {
+    // A label repaints alone: its text or colour changed, or a window that
+    // covered it went away.
+    RedrawWindow(Ctl(label), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const qmtest::PxRect l = d->ControlRect(label), f = d->ControlRect(field);
+    ASSERT_GT(l.y + l.h, f.y) << label << " no longer reaches into " << field;
+    const int beyond = l.x + l.w + 2;
+    ASSERT_LT(beyond, f.x + f.w - 2) << field;
+    const Shot shot(Form());
+    int covered = 0;
+    for (int y = f.y; y < l.y + l.h; ++y)
+      for (int x = f.x + 1; x < l.x + l.w; ++x) covered += shot.At(x, y) != shot.At(beyond, y);
+    EXPECT_EQ(covered, 0) << label << " over " << field;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_NE(shot.At(beyond, f.y), static_cast<DWORD>(GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)))
+        << field << " shows no top border";
+  }
+}
+
 TEST_F(Win32Window, LinkLabelShowsTheHandCursorAndTakesClicks) {
   const LONG style = GetWindowLongA(Ctl("Label5"), GWL_STYLE);
   EXPECT_TRUE(style & SS_NOTIFY);

@@ -39,6 +39,8 @@ class NativeControl {
   virtual HBRUSH OnColor(HDC /*dc*/) { return nullptr; }
   // The cursor over the control, or null for the class cursor.
   virtual HCURSOR Cursor() const { return nullptr; }
+  // True for a label, which never paints over another control.
+  virtual bool GivesWay() const { return false; }
 
  protected:
   std::string WindowText() const;
@@ -115,6 +117,9 @@ class Win32Form final : public Form {
                    DWORD exStyle, const Rect& rect, const Font& font);
   int PxX(int twips) const;
   int PxY(int twips) const;
+  // Limits `dc`, a label's, to the label's place less the places of the
+  // other controls, which it must never paint over.
+  void ClipLabel(HWND label, HDC dc) const;
   // Gives the control the largest size of `font`, up to the table's, at
   // which the width that `needs` measures in the control's font fits the
   // control.

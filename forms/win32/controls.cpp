@@ -154,8 +154,14 @@ class Win32Label final : public NativeControl, public Label {
     if (onClick_ || args.handCursor) style |= SS_NOTIFY;
     form.CreateChild(*this, "STATIC", args.caption, style, 0, args.rect, args.font);
     form.FitCaption(*this, args.font, [this] { return static_cast<int>(TextExtent(hwnd()).cx); });
+    SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    static_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
   }
   ~Win32Label() override {
+    if (hwnd()) {
+      SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(static_));
+      SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
+    }
     if (ownBrush_) DeleteObject(ownBrush_);
   }
   std::string Caption() const override { return WindowText(); }
@@ -172,11 +178,29 @@ class Win32Label final : public NativeControl, public Label {
     return brush_;
   }
   HCURSOR Cursor() const override { return cursor_; }
+  bool GivesWay() const override { return true; }
   void OnCommand(int code) override {
     if (code == STN_CLICKED && onClick_) form_.RunHandler(onClick_);
   }
 
  private:
+  // The STATIC paints, through WM_PRINTCLIENT, into a DC that keeps it off
+  // the other controls.
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<Win32Label*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (!self) return DefWindowProcA(h, msg, wp, lp);
+    if (msg == WM_PAINT && wp == 0) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      self->form_.ClipLabel(h, dc);
+      CallWindowProcA(self->static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    return CallWindowProcA(self->static_, h, msg, wp, lp);
+  }
+
+  WNDPROC static_ = nullptr;
   std::function<void()> onClick_;
   Color fore_, back_;
   HBRUSH brush_ = nullptr;

@@ -1,6 +1,7 @@
 // Win32 backend: the form window.
 // Implements: the top-level window with its sizable frame, control places
-// in twips at the screen's DPI, the fonts (smaller where a caption would be
+// in twips at the screen's DPI (labels never paint where they reach into
+// another control), the fonts (smaller where a caption would be
 // cut), the routing of WM_COMMAND,
 // WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
 // order, the window icons, and a close that waits for the running handler.
@@ -130,7 +131,26 @@ void Win32Form::RestoreFocus() {
   if (target) SetFocus(target);
 }
 
+// A label's window class (STATIC) draws with its parent's clipping
+// (CS_PARENTDC), so a label that repaints would cover whatever it reaches
+// into: the labels above the fields reach 3 pixels into them. A label
+// paints within its own place less every other control's.
+void Win32Form::ClipLabel(HWND label, HDC dc) const {
+  RECT own;
+  GetClientRect(label, &own);
+  IntersectClipRect(dc, own.left, own.top, own.right, own.bottom);
+  RECT lr;
+  GetWindowRect(label, &lr);
+  for (const auto& other : controls_) {
+    RECT orc, overlap;
+    if (other->GivesWay() || !GetWindowRect(other->hwnd(), &orc) || !IntersectRect(&overlap, &lr, &orc)) continue;
+    MapWindowPoints(HWND_DESKTOP, label, reinterpret_cast<POINT*>(&overlap), 2);
+    ExcludeClipRect(dc, overlap.left, overlap.top, overlap.right, overlap.bottom);
+  }
+}
+
 void Win32Form::Show() {
+
   // The dialog keyboard handling walks the children in z-order: make it
   // the tab order.
   HWND after = HWND_TOP;
