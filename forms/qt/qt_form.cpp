@@ -3,8 +3,8 @@
 // with QLineEdit, QPushButton (Enter clicks the one with the focus),
 // QCheckBox, QLabel (colours from the palette, hand cursor, clicks) and
 // painted picture boxes, placed in twips at the screen's logical DPI with
-// no layout; the tab order; centring; the window
-// icons; Tahoma or its stand-ins.
+// no layout; the tab order; centring; the window icons; Tahoma or its
+// stand-ins, smaller where a caption would be cut.
 // Leaves out: owner windows (there are none, so the icons go to the window
 // alone) and a window for the hidden file list.
 #include "forms/qt/qt_form.h"

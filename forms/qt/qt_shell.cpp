@@ -2,14 +2,14 @@
 // Implements: a parentless QFileDialog for folders, opened at the start
 // folder in a loop of its own and cancelled when the window closes, and
 // the icons of a group at the style's large and small sizes, also in each
-// screen's device pixels, one QIcon per group. Leaves out: items without a local path and paths that do not fit
-// 4096 bytes, which give nothing.
+// screen's device pixels, one QIcon per group. Leaves out: items without a
+// local path and paths that do not fit 4096 bytes, which give nothing.
 #include "forms/qt/qt_shell.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>

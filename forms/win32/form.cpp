@@ -1,10 +1,11 @@
 // Win32 backend: the form window.
 // Implements: the top-level window with its sizable frame, control places
 // in twips at the screen's DPI (labels never paint where they reach into
-// another control), the fonts (smaller where a caption would be
-// cut), the routing of WM_COMMAND,
-// WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
-// order, the window icons, and a close that waits for the running handler.
+// another control), the fonts (smaller where a caption would be cut), the
+// routing of WM_COMMAND, WM_CTLCOLORSTATIC and WM_SETCURSOR to the
+// controls, Enter on a focused push button, the focus and tab order, the
+// window icons, the cancel of open pickers and a close that waits for the
+// running handler.
 // Leaves out: a dialog template and a default button (Enter clicks only the
 // push button that has the focus; Escape reaches no handler).
 #include "forms/win32/backend.h"
@@ -134,7 +135,8 @@ void Win32Form::RestoreFocus() {
 // A label's window class (STATIC) draws with its parent's clipping
 // (CS_PARENTDC), so a label that repaints would cover whatever it reaches
 // into: the labels above the fields reach 3 pixels into them. A label
-// paints within its own place less every other control's.
+// paints within its own place less the place of every control it reaches
+// into.
 void Win32Form::ClipLabel(HWND label, HDC dc) const {
   RECT own;
   GetClientRect(label, &own);
@@ -150,7 +152,6 @@ void Win32Form::ClipLabel(HWND label, HDC dc) const {
 }
 
 void Win32Form::Show() {
-
   // The dialog keyboard handling walks the children in z-order: make it
   // the tab order.
   HWND after = HWND_TOP;
