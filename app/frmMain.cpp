@@ -216,7 +216,7 @@ constexpr FolderField kTargetFolder{&FrmMain::txtTargetFolder, texts::kPickTarge
 // The two "..." buttons: pick a folder, starting at the last one, and write
 // it into the field as folder text.
 void PickInto(FrmMain& frm, forms::Runtime& rt, const FolderField& f, char sep) {
-  if (frm.lastFolder.empty()) frm.lastFolder = rt.ProgramFolder();
+  if (frm.lastFolder.empty()) frm.lastFolder = rt.FirstPickerFolder();
   const std::string folder = FolderText(BrowseForFolder(rt, frm.lastFolder, f.prompt, sep), f.trim, sep);
   if (folder.empty()) return;
   forms::TextField& field = *(frm.*f.field);

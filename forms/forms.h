@@ -191,8 +191,10 @@ class Runtime {
   virtual Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) = 0;
   // Handles input and painting pending for the window, then returns.
   virtual void Pump() = 0;
-  // The folder that holds the program's executable, with its separator.
-  virtual std::string ProgramFolder() = 0;
+  // Where the first folder picker opens, with its separator: the folder
+  // that holds the program's executable on Windows, the user's home folder
+  // on Linux, where programs live in /usr/bin.
+  virtual std::string FirstPickerFolder() = 0;
   // Opens a file or web address in its associated program; the result is
   // not examined.
   virtual void ShellOpen(const std::string& target) = 0;

@@ -1,8 +1,11 @@
-// The handler guard that both windowed backends run their handlers through.
+// The handler guard that both windowed backends run their handlers through,
+// the pump's throttle and its ticker, and the rule that shrinks a caption
+// rather than cut it.
 #include "forms/toolkit.h"
 
 #include <exception>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "forms/texts.h"
@@ -33,6 +36,45 @@ void HandlerGuard::WhenIdle(std::function<void()> action) {
   } else {
     action();
   }
+}
+
+PumpThrottle::~PumpThrottle() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (ticker_.joinable()) ticker_.join();
+}
+
+void PumpThrottle::Dispatched() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ticker_.joinable()) {
+      try {
+        ticker_ = std::thread([this] { Tick(); });
+      } catch (const std::system_error&) {
+        return;  // no thread to be had: the flag stays up and every pump dispatches
+      }
+    }
+    due_.store(false, std::memory_order_release);
+  }
+  wake_.notify_one();
+}
+
+void PumpThrottle::Tick() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !due_.load(std::memory_order_relaxed); });
+    if (wake_.wait_for(lock, kInterval, [this] { return stop_; })) return;
+    due_.store(true, std::memory_order_release);
+  }
+}
+
+double FitPoints(double points, const std::function<bool(double points)>& fits) {
+  constexpr double kStep = 0.25, kLeast = 6.0;
+  while (points - kStep >= kLeast && !fits(points)) points -= kStep;
+  return points;
 }
 
 }  // namespace forms

@@ -1,10 +1,14 @@
 // What the windowed backends share where the program meets their toolkit:
-// the guard that every event handler runs through, and the throttle of the
-// event pump.
+// the guard that every event handler runs through, the throttle of the
+// event pump, and the rule that shrinks a caption rather than cut it.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "forms/forms.h"
 
@@ -30,26 +34,41 @@ class HandlerGuard {
 };
 
 // A run pumps twice per line, millions of times on a large article, so a
-// pump dispatches only when input waits or a few milliseconds have passed
-// since the last one that did; both are looked at every 64th call.
+// pump that is not due must cost next to nothing: it reads one flag. A
+// ticker thread raises the flag a few milliseconds after the last pump
+// that dispatched, so the next pump dispatches once input or painting has
+// waited that long, however slow the work between two pumps. The ticker
+// waits, without a timer, until a pump takes the flag down again, so a
+// window at rest wakes nothing.
 class PumpThrottle {
  public:
-  // True when this pump is to dispatch. `inputWaiting`, where the toolkit
-  // can tell, is asked only when the time has not yet come.
-  bool Due(bool (*inputWaiting)() = nullptr) {
-    if (++calls_ < kEvery) return false;
-    calls_ = 0;
-    return Clock::now() - last_ >= kInterval || (inputWaiting != nullptr && inputWaiting());
-  }
-  // The pump has dispatched.
-  void Dispatched() { last_ = Clock::now(); }
+  PumpThrottle() = default;
+  PumpThrottle(const PumpThrottle&) = delete;
+  PumpThrottle& operator=(const PumpThrottle&) = delete;
+  ~PumpThrottle();
+
+  // True when this pump is to dispatch; the first pump always does.
+  bool Due() const { return due_.load(std::memory_order_acquire); }
+  // The pump has dispatched: the flag goes down and comes up again
+  // `kInterval` later.
+  void Dispatched();
+
+  static constexpr std::chrono::milliseconds kInterval{4};
 
  private:
-  using Clock = std::chrono::steady_clock;
-  static constexpr int kEvery = 64;
-  static constexpr std::chrono::milliseconds kInterval{4};
-  int calls_ = kEvery - 1;  // the first pump of a run looks
-  Clock::time_point last_{};
+  void Tick();
+
+  std::atomic<bool> due_{true};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread ticker_;
 };
+
+// A stand-in face may be wider than the one the table was drawn for: a
+// caption that would be cut off gets a smaller size instead, a quarter
+// point at a time, 6 points at the least. `fits` says whether the caption
+// fits at a size; the size to use is returned.
+double FitPoints(double points, const std::function<bool(double points)>& fits);
 
 }  // namespace forms

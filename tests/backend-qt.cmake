@@ -7,17 +7,17 @@ qm_add_test(qt_backend_tests SOURCES qt/test_qt_backend.cpp window/driver_qt.cpp
   LIBS qm_app qm_forms_qt Qt6::Test)
 target_include_directories(qt_backend_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
 
-# The window on a 144 DPI screen, once scaled by Qt and once by the
-# backend alone.
+# The window and its icons on a 144 DPI screen, once scaled by Qt and once
+# by the backend alone.
 set(_screen144 ${CMAKE_CURRENT_BINARY_DIR}/screen-144dpi.json)
 file(WRITE ${_screen144} [=[{"screens": [{"name": "dpi144", "x": 0, "y": 0, "width": 1600, "height": 1200,
   "logicalDpi": 144, "logicalBaseDpi": 96, "dpr": 1}]}
 ]=])
 foreach(scaling 1 0)
   add_test(NAME qt_window_144dpi_scaling_${scaling}
-    COMMAND qt_backend_tests --gtest_filter=QtWindow.ScalesWithTheScreensDpi)
+    COMMAND qt_backend_tests --gtest_filter=QtWindow.ScalesWithTheScreensDpi:QtWindow.IconsFollowTheScreensScale)
   set_tests_properties(qt_window_144dpi_scaling_${scaling} PROPERTIES TIMEOUT 120
-    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\."
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 2 tests\\."
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${_screen144};QT_ENABLE_HIGHDPI_SCALING=${scaling};QM_TEST_DPI_SCALE=1.5")
 endforeach()
 

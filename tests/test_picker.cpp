@@ -70,7 +70,7 @@ class FolderButtons : public ::testing::Test {
   // POSIX-style paths on every platform.
   FolderButtons() : lister('/'), frm(rt, lister) {
     picker.Install(rt);
-    rt.programFolder = "/opt/quillmoss/";
+    rt.firstPickerFolder = "/opt/quillmoss/";
     frm.Initialize();
     frm.Load();
   }
@@ -84,7 +84,7 @@ class FolderButtons : public ::testing::Test {
   app::FrmMain frm;
 };
 
-TEST_F(FolderButtons, FirstClickStartsAtTheProgramFolder) {
+TEST_F(FolderButtons, FirstClickStartsWhereTheRuntimeSays) {
   EXPECT_EQ(frm.lastFolder, "");
   Pick("cmdInputFolder", std::nullopt);
   EXPECT_EQ(picker.start, "/opt/quillmoss");

@@ -16,6 +16,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using forms::win32::BrowseCallback;
+using forms::win32::CloseFolderPickers;
 using forms::win32::SetWindowIcons;
 using forms::win32::ShowFolderPicker;
 
@@ -39,6 +40,7 @@ class FakeShell : public forms::win32::ShellApi {
   std::string title;
   std::string blockText;        // what the block held when the picker opened
   std::string selected;         // the path that BFFM_SETSELECTIONA named
+  std::vector<UINT> selectedIn;  // the message the callback handled as it selected
   std::vector<int> callbackResults;
   std::set<HLOCAL> blocks;      // allocated and not yet freed
   int items = 0;                // item lists not yet freed
@@ -55,8 +57,11 @@ class FakeShell : public forms::win32::ShellApi {
     title = info->lpszTitle ? info->lpszTitle : "<null>";
     blockText = reinterpret_cast<const char*>(info->lParam);
     // The shell's order: initialized, then the selection that follows.
-    for (UINT msg : {BFFM_INITIALIZED, BFFM_SELCHANGED})
+    for (UINT msg : {BFFM_INITIALIZED, BFFM_SELCHANGED}) {
+      handling_ = msg;
       callbackResults.push_back(info->lpfn(kPicker, msg, 0, info->lParam));
+      handling_ = 0;
+    }
     if (whileOpen) whileOpen();
     if (reply == Reply::Cancel) return nullptr;
     ++items;
@@ -84,7 +89,13 @@ class FakeShell : public forms::win32::ShellApi {
       calls.push_back("SendMessageA " + Name(hwnd) + " BFFM_SETSELECTIONA " + std::to_string(static_cast<int>(wp)));
       EXPECT_TRUE(blocks.count(reinterpret_cast<HLOCAL>(lp))) << "selection from a block not allocated";
       selected = reinterpret_cast<const char*>(lp);
+      selectedIn.push_back(handling_);
       return 1;
+    }
+    if (msg == WM_COMMAND) {
+      calls.push_back("SendMessageA " + Name(hwnd) + " WM_COMMAND " +
+                      (wp == MAKEWPARAM(IDCANCEL, BN_CLICKED) ? "IDCANCEL" : std::to_string(wp)));
+      return 0;
     }
     const auto icon = reinterpret_cast<HANDLE>(lp);
     calls.push_back("SendMessageA " + Name(hwnd) + " " + std::to_string(msg) + " " + std::to_string(wp) + " " +
@@ -118,6 +129,7 @@ class FakeShell : public forms::win32::ShellApi {
     return h == kPicker ? "picker" : h == kWindow ? "W" : h == kA ? "A" : h == kB ? "B" : h ? "?" : "null";
   }
   int item_ = 0;
+  UINT handling_ = 0;
 };
 
 TEST(FolderPicker, RecordFieldByField) {
@@ -137,6 +149,7 @@ TEST(FolderPicker, RecordFieldByField) {
   // Only BFFM_INITIALIZED selects, with wParam -1 (a path), and the
   // callback always answers 0.
   EXPECT_EQ(shell.selected, "C:\\Work\\In");
+  EXPECT_EQ(shell.selectedIn, std::vector<UINT>{BFFM_INITIALIZED});
   EXPECT_EQ(shell.callbackResults, (std::vector<int>{0, 0}));
 }
 
@@ -191,6 +204,22 @@ TEST(FolderPicker, CallbackSelectsOnlyInsideItsOwnPicker) {
   EXPECT_EQ(inner.selected, "C:\\Inner");
   EXPECT_EQ(std::count(outer.calls.begin(), outer.calls.end(), "SendMessageA picker BFFM_SETSELECTIONA -1"), 2);
   EXPECT_EQ(outer.selected, "C:\\Outer");
+}
+
+// A close of the main window cancels every picker that is open, the inner
+// one and the one it was opened over, and nothing once they have closed.
+TEST(FolderPicker, WindowCloseCancelsEveryOpenPicker) {
+  const std::string cancel = "SendMessageA picker WM_COMMAND IDCANCEL";
+  FakeShell outer, inner;
+  outer.whileOpen = [&] { ShowFolderPicker("inner", "C:\\Inner", inner); };
+  inner.whileOpen = [&] { CloseFolderPickers(); };
+  ShowFolderPicker("outer", "C:\\Outer", outer);
+  EXPECT_EQ(std::count(inner.calls.begin(), inner.calls.end(), cancel), 1);
+  EXPECT_EQ(std::count(outer.calls.begin(), outer.calls.end(), cancel), 1);
+
+  outer.calls.clear();
+  CloseFolderPickers();
+  EXPECT_TRUE(outer.calls.empty());
 }
 
 TEST(WindowIcons, CallSequences) {

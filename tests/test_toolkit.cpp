@@ -1,9 +1,13 @@
-// What both windowed backends share: the handler guard and the pump's
-// throttle.
+// What both windowed backends share: the handler guard, the pump's
+// throttle and the rule that shrinks a caption.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -50,13 +54,59 @@ TEST(HandlerGuard, WhatWaitsForIdleRunsAfterTheOutermostHandler) {
   EXPECT_EQ(log.size(), 2u);  // once only
 }
 
-TEST(PumpThrottle, LooksOnlyEverySixtyFourthCall) {
+TEST(FitPoints, QuarterPointsDownToSixAndNoFurther) {
+  struct {
+    double fitsFrom;  // the caption fits at this size and below
+    double expect;
+  } cases[] = {{20, 8.25}, {8.25, 8.25}, {8.0, 8.0}, {7.1, 7.0}, {6.0, 6.0}, {1.0, 6.0}};
+  for (const auto& c : cases) {
+    std::vector<double> tried;
+    const double got = forms::FitPoints(8.25, [&](double points) {
+      tried.push_back(points);
+      return points <= c.fitsFrom;
+    });
+    EXPECT_DOUBLE_EQ(got, c.expect) << c.fitsFrom;
+    for (size_t i = 1; i < tried.size(); ++i) EXPECT_DOUBLE_EQ(tried[i - 1] - tried[i], 0.25) << c.fitsFrom;
+  }
+}
+
+// The first pump dispatches; after each dispatch the next is due again on
+// its own, with no pump in between to look at a clock.
+TEST(PumpThrottle, DueAgainAfterEachDispatch) {
   forms::PumpThrottle throttle;
-  auto waiting = [] { return true; };
-  EXPECT_TRUE(throttle.Due(waiting));  // the first pump of a run
-  throttle.Dispatched();
-  for (int i = 1; i < 64; ++i) EXPECT_FALSE(throttle.Due(waiting)) << i;
-  EXPECT_TRUE(throttle.Due(waiting));  // input waits
+  EXPECT_TRUE(throttle.Due());
+  for (int i = 0; i < 3; ++i) {
+    throttle.Dispatched();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!throttle.Due() && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(throttle.Due()) << i;
+  }
+}
+
+// A throttle ends its ticker with it, whether the ticker waits out an
+// interval or waits for a pump, and one that never dispatched ends too.
+TEST(PumpThrottle, EndsWhateverItsTickerDoes) {
+  auto done = std::make_shared<std::atomic<int>>(0);
+  std::thread([done] {
+    for (int i = 0; i < 20; ++i) {
+      { forms::PumpThrottle unused; }
+      {
+        forms::PumpThrottle inInterval;
+        inInterval.Dispatched();
+      }
+      {
+        forms::PumpThrottle waitingForAPump;
+        waitingForAPump.Dispatched();
+        while (!waitingForAPump.Due()) std::this_thread::yield();
+      }
+      ++*done;
+    }
+  }).detach();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (*done < 20 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(*done, 20) << "a throttle did not end";
 }
 
 }  // namespace

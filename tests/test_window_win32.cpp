@@ -79,6 +79,95 @@ TEST_F(Win32Window, FontsAreTahomaAtTheirSizes) {
   EXPECT_EQ(lf.lfHeight, -11);
 }
 
+// The width a check box's caption needs, as the control measures it, and
+// the pixel height of its font.
+struct CaptionFit {
+  LONG need = 0, width = 0, height = 0;
+};
+CaptionFit MeasureCheckBox(HWND h) {
+  CaptionFit m;
+  SIZE ideal{};
+  EXPECT_TRUE(SendMessageA(h, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+  m.need = ideal.cx;
+  RECT rc{};
+  GetClientRect(h, &rc);
+  m.width = rc.right;
+  LOGFONTA lf{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  m.height = -lf.lfHeight;
+  return m;
+}
+
+// A caption that would be cut off gets a smaller size, a quarter point at a
+// time and 6 points at the least, as on Linux: the check box of the window
+// where its face is missing (a Wine prefix without Tahoma), in a narrower
+// box, and in a box too narrow for any size.
+TEST(Win32Captions, ShrinkRatherThanBeCut) {
+  auto rt = forms::win32::CreateRuntime();
+  auto form = rt->CreateForm({"captions", 6000, 4000});
+  enum Expect { Kept, Either, Shrunk, Least };
+  struct {
+    const char* face;
+    int width;  // twips
+    Expect expect;
+  } cases[] = {
+      {"Tahoma", 3405, Kept},          // the table: it fits
+      {"No Such Face", 3405, Either},  // a stand-in, perhaps wider
+      {"Tahoma", 2700, Shrunk},        // a narrower box
+      {"Tahoma", 900, Least},          // 6 points, and cut all the same
+  };
+  int top = 0;
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.face) + " in " + std::to_string(c.width);
+    forms::CheckBoxArgs a;
+    a.name = "check" + std::to_string(top);
+    a.rect = {240, top += 300, c.width, 255};
+    a.caption = " Open Master file after processing ";
+    a.font = {c.face, 8.25, true, false};
+    form->AddCheckBox(a);
+    HWND h = forms::win32::ControlWindow(*form, a.name);
+    const CaptionFit m = MeasureCheckBox(h);
+    EXPECT_LE(m.height, 11) << what;  // 8.25 points at 96 DPI
+    if (c.expect == Kept) {
+      EXPECT_EQ(m.height, 11) << what;
+    } else if (c.expect == Shrunk) {
+      EXPECT_LT(m.height, 11) << what;
+    }
+    if (c.expect == Least) {
+      EXPECT_EQ(m.height, 8) << what;  // 6 points
+      continue;
+    }
+    EXPECT_LE(m.need, m.width) << what;
+    if (m.height == 11) continue;
+    // The largest size that fits: one pixel more would be cut.
+    HFONT larger = CreateFontA(-(m.height + 1), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                               c.face);
+    HFONT kept = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(larger), FALSE);
+    EXPECT_GT(MeasureCheckBox(h).need, m.width) << what;
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(kept), FALSE);
+    DeleteObject(larger);
+  }
+}
+
+TEST_F(Win32Window, NoCaptionIsCut) {
+  const CaptionFit m = MeasureCheckBox(Ctl("chkOpenMaster"));
+  EXPECT_LE(m.need, m.width);
+  for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+    HWND h = Ctl(name);
+    HDC dc = GetDC(h);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)));
+    const std::string text = d->Text(name);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    RECT rc{};
+    GetClientRect(h, &rc);
+    EXPECT_LE(size.cx, rc.right) << name;
+  }
+}
+
 TEST_F(Win32Window, LabelColoursComeFromCtlColorStatic) {
   struct Case {
     const char* label;
@@ -103,6 +192,59 @@ TEST_F(Win32Window, LabelColoursComeFromCtlColorStatic) {
     EXPECT_EQ(GetTextColor(dc), c.text) << c.label;
   }
   DeleteDC(dc);
+}
+
+// The client area's pixels as the screen shows them, 0x00RRGGBB.
+struct Shot {
+  explicit Shot(HWND form) {
+    RECT rc;
+    GetClientRect(form, &rc);
+    width = rc.right;
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(form);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP dib = CreateDIBSection(mem, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    px.assign(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + rc.right * rc.bottom);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(form, screen);
+  }
+  DWORD At(int x, int y) const { return px[static_cast<size_t>(y * width + x)] & 0xFFFFFF; }
+  int width = 0;
+  std::vector<DWORD> px;
+};
+
+// Each label reaches 3 pixels into the field below it. Whatever repaints,
+// the field's top border shows there as it does beyond the label's end.
+TEST_F(Win32Window, LabelsNeverPaintOverTheFields) {
+  const std::pair<const char*, const char*> pairs[] = {{"Label1", "txtInputFolder"},
+                                                       {"Label2", "txtTargetFolder"},
+                                                       {"Label3", "txtMasterFilename"},
+                                                       {"Label4", "txtArticleSeparator"}};
+  RedrawWindow(Form(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (const auto& [label, field] : pairs) {
+    // A label repaints alone: its text or colour changed, or a window that
+    // covered it went away.
+    RedrawWindow(Ctl(label), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const qmtest::PxRect l = d->ControlRect(label), f = d->ControlRect(field);
+    ASSERT_GT(l.y + l.h, f.y) << label << " no longer reaches into " << field;
+    const int beyond = l.x + l.w + 2;
+    ASSERT_LT(beyond, f.x + f.w - 2) << field;
+    const Shot shot(Form());
+    int covered = 0;
+    for (int y = f.y; y < l.y + l.h; ++y)
+      for (int x = f.x + 1; x < l.x + l.w; ++x) covered += shot.At(x, y) != shot.At(beyond, y);
+    EXPECT_EQ(covered, 0) << label << " over " << field;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_NE(shot.At(beyond, f.y), static_cast<DWORD>(GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)))
+        << field << " shows no top border";
+  }
 }
 
 TEST_F(Win32Window, LinkLabelShowsTheHandCursorAndTakesClicks) {
@@ -386,9 +528,10 @@ TEST(Win32MessageBox, StylesTitleAndAnswers) {
   }
 }
 
-TEST(Win32Runtime, ProgramFolderHoldsTheExecutable) {
+// On Windows the first picker opens at the program's folder.
+TEST(Win32Runtime, FirstPickerFolderHoldsTheExecutable) {
   auto rt = forms::win32::CreateRuntime();
-  const std::string folder = rt->ProgramFolder();
+  const std::string folder = rt->FirstPickerFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '\\');
   char self[MAX_PATH] = {};
@@ -503,6 +646,52 @@ TEST_F(Win32Window, ManifestBringsCommonControls6) {
   SIZE ideal{};
   EXPECT_TRUE(SendMessageA(Ctl("cmdProcess"), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
   EXPECT_GT(ideal.cx, 0);
+}
+
+// Closing the window while a picker is open closes the picker too, and the
+// program's loop ends.
+HWND g_closeUnderPicker = nullptr;
+bool g_pickerWasOpen = false;
+bool g_pickerTimedOut = false;
+
+// Ends every loop, the picker's too, and says so.
+void CALLBACK PickerTimedOut(HWND, UINT, UINT_PTR, DWORD) {
+  g_pickerTimedOut = true;
+  PostQuitMessage(99);
+}
+
+void CALLBACK CloseFormUnderPicker(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND picker = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindPicker, reinterpret_cast<LPARAM>(&picker));
+  if (!picker) return;
+  KillTimer(nullptr, id);
+  g_pickerWasOpen = true;
+  PostMessageA(g_closeUnderPicker, WM_CLOSE, 0, 0);
+}
+
+TEST(Win32Program, ClosingWithAPickerOpenClosesItAndEnds) {
+  auto rt = forms::win32::CreateRuntime();
+  app::FrmMain main(*rt);
+  main.Initialize();
+  main.Load();
+  main.Show();
+  g_closeUnderPicker = forms::win32::FormWindow(main.form());
+  g_pickerWasOpen = false;
+  g_pickerTimedOut = false;
+  PostMessageA(forms::win32::ControlWindow(main.form(), "cmdInputFolder"), BM_CLICK, 0, 0);
+  const UINT_PTR poll = SetTimer(nullptr, 0, 10, CloseFormUnderPicker);
+  // A picker left open would keep the loop running.
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, PickerTimedOut);
+  EXPECT_EQ(rt->Run(main.form()), 0);
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, poll);
+  EXPECT_FALSE(g_pickerTimedOut);
+  EXPECT_TRUE(g_pickerWasOpen);
+  HWND left = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindPicker, reinterpret_cast<LPARAM>(&left));
+  EXPECT_EQ(left, nullptr);
+  EXPECT_TRUE(main.form().Closed());
+  EXPECT_EQ(main.txtInputFolder->Text(), "");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class HeadlessRuntime final : public Runtime {
   void InitCommonControls() override {}
   Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override;
   void Pump() override;
-  std::string ProgramFolder() override { return programFolder; }
+  std::string FirstPickerFolder() override { return firstPickerFolder; }
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
   std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override {
@@ -63,7 +63,7 @@ class HeadlessRuntime final : public Runtime {
   std::vector<Message> messages;
   std::vector<std::string> opened;
   long long pumps = 0;
-  std::string programFolder = "/opt/quillmoss/";
+  std::string firstPickerFolder = "/opt/quillmoss/";
 
   HeadlessForm* form() const { return form_; }
   fsys::Lister& lister() { return lister_; }

@@ -1,11 +1,12 @@
 // Qt Widgets backend: the window and its controls.
 // Implements: forms::Form and the control interfaces on a QWidget window
-// with QLineEdit, QPushButton, QCheckBox, QLabel (colours from the palette,
-// hand cursor, clicks) and painted picture boxes, placed in twips at the
-// screen's logical DPI with no layout; the tab order; centring; the window
-// icons; Tahoma or its stand-ins; names for screen readers (a field's
-// buddy label, a button's accessible name); local folders dropped onto a
-// field.
+// with QLineEdit, QPushButton (Enter clicks the one with the focus),
+// QCheckBox, QLabel (colours from the palette, hand cursor, clicks) and
+// painted picture boxes, placed in twips at the screen's logical DPI with
+// no layout; the tab order; centring; the window icons; Tahoma or its
+// stand-ins, smaller where a caption would be cut; names for screen
+// readers (a field's buddy label, a button's accessible name); local
+// folders dropped onto a field.
 // Leaves out: owner windows (there are none, so the icons go to the window
 // alone) and a window for the hidden file list.
 #include "forms/qt/qt_form.h"
@@ -15,6 +16,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -30,6 +32,7 @@
 
 #include "forms/file_list_control.h"
 #include "forms/qt/qt_shell.h"
+#include "forms/toolkit.h"
 
 namespace forms::qt {
 
@@ -97,14 +100,16 @@ void ApplyColors(QWidget* w, Color fore, Color back) {
   w->setPalette(p);
 }
 
-// A stand-in face may be wider than the one the table was drawn for: a
-// caption that would be cut off gets a smaller size instead.
+// A caption that would be cut off gets a smaller size instead.
 void FitCaption(QWidget* w) {
   QFont f = w->font();
-  while (w->sizeHint().width() > w->width() && f.pointSizeF() > 6.0) {
-    f.setPointSizeF(f.pointSizeF() - 0.25);
-    w->setFont(f);
-  }
+  f.setPointSizeF(FitPoints(f.pointSizeF(), [&](double points) {
+    QFont g = f;
+    g.setPointSizeF(points);
+    w->setFont(g);
+    return w->sizeHint().width() <= w->width();
+  }));
+  w->setFont(f);
 }
 
 class FormWindow final : public QWidget {
@@ -115,6 +120,25 @@ class FormWindow final : public QWidget {
   void closeEvent(QCloseEvent* e) override {
     e->accept();  // the widget hides itself; the controls live on
     if (onClose) onClose();
+  }
+};
+
+// Enter on a button with the focus clicks it, as on the push button that
+// has the focus in a Windows dialog; a plain QPushButton outside a dialog
+// ignores it.
+class PushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !e->isAutoRepeat() && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      e->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(e);
   }
 };
 
@@ -335,7 +359,7 @@ TextField* QtForm::AddTextField(const TextFieldArgs& args) {
 }
 
 Button* QtForm::AddButton(const ButtonArgs& args) {
-  auto* b = new QPushButton(ToQ(args.caption), window_);
+  auto* b = new PushButton(ToQ(args.caption), window_);
   b->setFont(MakeFont(args.font));
   b->setAutoDefault(false);  // Enter in a field starts nothing
   b->setDefault(false);

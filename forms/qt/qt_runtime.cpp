@@ -1,8 +1,9 @@
 // Qt Widgets backend: the runtime of the Linux program.
-// Implements: forms::Runtime (the QApplication, QMessageBox without icon,
-// the throttled pump, the program's folder, shell open through
-// QDesktopServices, the event loop that ends after the running handler,
-// the folder picker) and forms::CreatePlatformRuntime.
+// Implements: forms::Runtime (the QApplication with no user settings of
+// Qt's own, QMessageBox without icon, the throttled pump, the home folder
+// for the first picker, shell open through QDesktopServices, the event
+// loop that ends after the running handler, the folder picker) and
+// forms::CreatePlatformRuntime.
 // Leaves out: common controls, as Qt's widgets take the desktop's style
 // themselves.
 #include "forms/qt/qt_runtime.h"
@@ -11,10 +12,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include "forms/platform.h"
 #include "forms/qt/qt_form.h"
@@ -42,6 +45,11 @@ class QtRuntime final : public Runtime, public Host {
     // The loop ends when the form is closed and no handler runs any more.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral(QM_APP_ID));
+    // The program stores no settings, but Qt's folder dialog writes its
+    // history to the user's QtProject.conf as it closes. Qt's user settings
+    // go to a path that can never be a folder, so nothing is read or
+    // written there.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
   }
 
   std::unique_ptr<Form> CreateForm(const FormArgs& args) override {
@@ -87,7 +95,13 @@ class QtRuntime final : public Runtime, public Host {
     if (options_.onDispatch) options_.onDispatch();
   }
 
-  std::string ProgramFolder() override { return FromQ(QCoreApplication::applicationDirPath() + QLatin1Char('/')); }
+  // The home folder: an installed program lives in /usr/bin, no place for
+  // articles.
+  std::string FirstPickerFolder() override {
+    QString home = QDir::homePath();
+    if (!home.endsWith(QLatin1Char('/'))) home += QLatin1Char('/');
+    return FromQ(home);
+  }
 
   void ShellOpen(const std::string& target) override {
     if (options_.opener) {
@@ -110,7 +124,9 @@ class QtRuntime final : public Runtime, public Host {
 
   // A close while a handler runs (a merge run letting events through)
   // leaves the widgets alive; the loop ends once that handler returns.
+  // An open picker goes with the window, so that its handler returns.
   void FormClosed() override {
+    CloseFolderPickers();
     if (inLoop_) guard_.WhenIdle([] { QCoreApplication::quit(); });
   }
 

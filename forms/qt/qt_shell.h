@@ -15,9 +15,13 @@ namespace forms::qt {
 // local, or for one longer than the platform's longest path.
 std::optional<std::string> PickFolderWithDialog(const std::string& title, const std::string& startFolder);
 
+// Cancels every picker that is open, as when the main window closes.
+void CloseFolderPickers();
+
 // The icon group as the embedded pictures ":/quillmoss/<group>-<size>.png",
-// at the style's large and small icon sizes; null when the group is
-// missing. One icon per group for the life of the program.
+// at the style's large and small icon sizes and at those sizes in each
+// screen's device pixels; null when the group is missing. One icon per
+// group for the life of the program.
 QIcon GroupIcon(const std::string& group);
 
 }  // namespace forms::qt

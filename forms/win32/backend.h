@@ -34,10 +34,14 @@ class NativeControl {
 
   // A WM_COMMAND notification from the control.
   virtual void OnCommand(int /*code*/) {}
+  // Enter while the control has the focus.
+  virtual void OnEnter() {}
   // WM_CTLCOLORSTATIC: the background brush, or null for the default.
   virtual HBRUSH OnColor(HDC /*dc*/) { return nullptr; }
   // The cursor over the control, or null for the class cursor.
   virtual HCURSOR Cursor() const { return nullptr; }
+  // True for a label, which never paints over another control.
+  virtual bool GivesWay() const { return false; }
 
  protected:
   std::string WindowText() const;
@@ -64,7 +68,7 @@ class Win32Runtime final : public Runtime {
   void InitCommonControls() override;
   Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override;
   void Pump() override;
-  std::string ProgramFolder() override;
+  std::string FirstPickerFolder() override;
   void ShellOpen(const std::string& target) override;
   int Run(Form& form) override;
   std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override;
@@ -120,6 +124,13 @@ class Win32Form final : public Form {
                    DWORD exStyle, const Rect& rect, const Font& font);
   int PxX(int twips) const;
   int PxY(int twips) const;
+  // Limits `dc`, a label's, to the label's place less the places of the
+  // other controls, which it must never paint over.
+  void ClipLabel(HWND label, HDC dc) const;
+  // Gives the control the largest size of `font`, up to the table's, at
+  // which the width that `needs` measures in the control's font fits the
+  // control.
+  void FitCaption(NativeControl& control, const Font& font, const std::function<int()>& needs);
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

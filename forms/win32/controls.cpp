@@ -1,13 +1,17 @@
 // Win32 backend: the controls of the form.
 // Implements: EDIT text fields whose EN_CHANGE runs the Change handler and
 // that may take files dropped from the shell, push buttons that may carry
-// a name for screen readers, the check box, STATIC labels coloured through
+// a name for screen readers, the check box, STATIC labels (both shrink a
+// caption that would be cut off rather than cut it) coloured through
 // WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
 // our own for the 24x24 pictures with alpha.
 // Leaves out: a window for the hidden file list, which holds the names the
 // core's lister gives.
 #include "forms/win32/backend.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +32,35 @@ std::string NativeControl::WindowText() const {
 }
 
 namespace {
+
+// The width of the control's text in its font, and the width of half a
+// digit, the gap a check box leaves before its text.
+SIZE TextExtent(HWND h, int* halfDigit = nullptr) {
+  char text[512] = {};
+  const int n = GetWindowTextA(h, text, sizeof text);
+  HDC dc = GetDC(h);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, n, &size);
+  if (halfDigit) {
+    INT digit = 0;
+    GetCharWidth32A(dc, '0', '0', &digit);
+    *halfDigit = digit / 2;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return size;
+}
+
+// What a check box needs: the box, the gap and the text, or what the
+// control itself asks for, whichever is wider.
+int CheckBoxWidth(HWND h) {
+  int gap = 0;
+  int need = TextExtent(h, &gap).cx + GetSystemMetrics(SM_CXMENUCHECK) + gap;
+  SIZE ideal{};
+  if (SendMessageA(h, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) need = std::max<int>(need, ideal.cx);
+  return need;
+}
 
 // The system colour index of a desktop colour.
 int SysColorIndex(SystemColor c) {
@@ -90,6 +123,11 @@ class Win32Button final : public NativeControl, public Button {
   void OnCommand(int code) override {
     if (code == BN_CLICKED && onClick_) form_.RunHandler(onClick_);
   }
+  // In a dialog the push button with the focus is the default one, and
+  // Enter clicks it.
+  void OnEnter() override {
+    if (Enabled()) OnCommand(BN_CLICKED);
+  }
 
  private:
   std::function<void()> onClick_;
@@ -99,6 +137,7 @@ class Win32CheckBox final : public NativeControl, public CheckBox {
  public:
   Win32CheckBox(Win32Form& form, const CheckBoxArgs& args) : NativeControl(form, args) {
     form.CreateChild(*this, "BUTTON", args.caption, WS_TABSTOP | BS_AUTOCHECKBOX, 0, args.rect, args.font);
+    form.FitCaption(*this, args.font, [this] { return CheckBoxWidth(hwnd()); });
     SetValue(args.value);
   }
   int Value() const override { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
@@ -121,8 +160,15 @@ class Win32Label final : public NativeControl, public Label {
     DWORD style = SS_NOPREFIX | (args.align == Align::Center ? SS_CENTER : SS_LEFT);
     if (onClick_ || args.handCursor) style |= SS_NOTIFY;
     form.CreateChild(*this, "STATIC", args.caption, style, 0, args.rect, args.font);
+    form.FitCaption(*this, args.font, [this] { return static_cast<int>(TextExtent(hwnd()).cx); });
+    SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    static_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
   }
   ~Win32Label() override {
+    if (hwnd()) {
+      SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(static_));
+      SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
+    }
     if (ownBrush_) DeleteObject(ownBrush_);
   }
   std::string Caption() const override { return WindowText(); }
@@ -139,11 +185,29 @@ class Win32Label final : public NativeControl, public Label {
     return brush_;
   }
   HCURSOR Cursor() const override { return cursor_; }
+  bool GivesWay() const override { return true; }
   void OnCommand(int code) override {
     if (code == STN_CLICKED && onClick_) form_.RunHandler(onClick_);
   }
 
  private:
+  // The STATIC paints, through WM_PRINTCLIENT, into a DC that keeps it off
+  // the other controls.
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<Win32Label*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (!self) return DefWindowProcA(h, msg, wp, lp);
+    if (msg == WM_PAINT && wp == 0) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      self->form_.ClipLabel(h, dc);
+      CallWindowProcA(self->static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    return CallWindowProcA(self->static_, h, msg, wp, lp);
+  }
+
+  WNDPROC static_ = nullptr;
   std::function<void()> onClick_;
   Color fore_, back_;
   HBRUSH brush_ = nullptr;

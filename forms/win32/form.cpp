@@ -1,11 +1,13 @@
 // Win32 backend: the form window.
 // Implements: the top-level window with its sizable frame, control places
-// in twips at the screen's DPI, the fonts, the routing of WM_COMMAND,
-// WM_CTLCOLORSTATIC and WM_SETCURSOR to the controls, the focus and tab
-// order (each field's label just before it), the window icons, and a close
-// that waits for the running handler.
-// Leaves out: a dialog template and a default button (Enter and Escape
-// reach no handler).
+// in twips at the screen's DPI (labels never paint where they reach into
+// another control), the fonts (smaller where a caption would be cut), the
+// routing of WM_COMMAND, WM_CTLCOLORSTATIC and WM_SETCURSOR to the
+// controls, Enter on a focused push button, the focus and tab order (each
+// field's label just before it), the window icons, the cancel of open
+// pickers and a close that waits for the running handler.
+// Leaves out: a dialog template and a default button (Enter clicks only the
+// push button that has the focus; Escape reaches no handler).
 #include "forms/win32/backend.h"
 #include "forms/win32/shell.h"
 
@@ -55,11 +57,12 @@ int Win32Form::PxY(int twips) const { return static_cast<int>(std::lround(twips 
 
 HFONT Win32Form::FontFor(const Font& font) {
   if (font.face.empty()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  // Sizes that round to the same height share a font.
+  const int height = -static_cast<int>(std::lround(font.points * rt_.dpiY() / 72.0));
   char key[128];
-  std::snprintf(key, sizeof key, "%s|%.2f|%d|%d", font.face.c_str(), font.points, font.bold, font.underline);
+  std::snprintf(key, sizeof key, "%s|%d|%d|%d", font.face.c_str(), height, font.bold, font.underline);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const int height = -static_cast<int>(std::lround(font.points * rt_.dpiY() / 72.0));
   HFONT f = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE, FALSE,
                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, font.face.c_str());
@@ -79,6 +82,21 @@ HWND Win32Form::CreateChild(NativeControl& control, const char* windowClass, con
   // created reaches a handler.
   byHwnd_[h] = &control;
   return h;
+}
+
+void Win32Form::FitCaption(NativeControl& control, const Font& font, const std::function<int()>& needs) {
+  if (font.face.empty()) return;  // the window's default font stays
+  RECT rc{};
+  GetClientRect(control.hwnd(), &rc);
+  Font f = font;
+  auto use = [&](double points) {
+    f.points = points;
+    SendMessageA(control.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(f)), FALSE);
+  };
+  use(FitPoints(font.points, [&](double points) {
+    use(points);
+    return needs() <= rc.right;
+  }));
 }
 
 NativeControl* Win32Form::Find(const std::string& name) const {
@@ -132,6 +150,25 @@ void Win32Form::RestoreFocus() {
   if (target) SetFocus(target);
 }
 
+// A label's window class (STATIC) draws with its parent's clipping
+// (CS_PARENTDC), so a label that repaints would cover whatever it reaches
+// into: the labels above the fields reach 3 pixels into them. A label
+// paints within its own place less the place of every control it reaches
+// into.
+void Win32Form::ClipLabel(HWND label, HDC dc) const {
+  RECT own;
+  GetClientRect(label, &own);
+  IntersectClipRect(dc, own.left, own.top, own.right, own.bottom);
+  RECT lr;
+  GetWindowRect(label, &lr);
+  for (const auto& other : controls_) {
+    RECT orc, overlap;
+    if (other->GivesWay() || !GetWindowRect(other->hwnd(), &orc) || !IntersectRect(&overlap, &lr, &orc)) continue;
+    MapWindowPoints(HWND_DESKTOP, label, reinterpret_cast<POINT*>(&overlap), 2);
+    ExcludeClipRect(dc, overlap.left, overlap.top, overlap.right, overlap.bottom);
+  }
+}
+
 void Win32Form::Show() {
   // The dialog keyboard handling walks the children in z-order: make it
   // the tab order, each field's label just before it.
@@ -179,8 +216,14 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   HWND hwnd = hwnd_;
   switch (msg) {
     case WM_COMMAND: {
-      // The IDOK and IDCANCEL that Enter and Escape produce come without a
-      // control window and are ignored, like every other command.
+      // IsDialogMessageA makes IDOK of Enter and IDCANCEL of Escape, without
+      // a control window: Enter goes to the control with the focus (a push
+      // button clicks), Escape starts nothing.
+      if (lp == 0) {
+        if (LOWORD(wp) == IDOK)
+          if (NativeControl* c = Find(GetFocus())) c->OnEnter();
+        return 0;
+      }
       if (NativeControl* c = Find(reinterpret_cast<HWND>(lp))) c->OnCommand(HIWORD(wp));
       return 0;
     }
@@ -210,7 +253,9 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       // A run may be inside a handler: hide now, and destroy once it has
       // returned, from a message of its own so that no control's window
       // goes while it is still at work.
+      // An open picker goes with the window, so that its handler returns.
       closed_ = true;
+      CloseFolderPickers();
       if (guard_.Busy()) {
         ShowWindow(hwnd, SW_HIDE);
         guard_.WhenIdle([this] {

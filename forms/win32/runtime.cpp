@@ -1,9 +1,11 @@
 // Win32 backend: the runtime.
 // Implements: InitCommonControls, MessageBoxA with MB_OK or MB_YESNOCANCEL
 // and no icon, the throttled PeekMessageA pump, the GetMessageA loop, the
-// program folder from the module's file name, ShellExecuteA, COM for the
-// folder picker, and forms::CreatePlatformRuntime.
-// Leaves out: DPI awareness (Windows scales the window) and threads.
+// program folder from the module's file name for the first picker,
+// ShellExecuteA, COM for the folder picker, and
+// forms::CreatePlatformRuntime.
+// Leaves out: DPI awareness (Windows scales the window) and threads beyond
+// the pump's ticker, which touches no window.
 #include "forms/win32/backend.h"
 
 #include <commctrl.h>
@@ -68,20 +70,15 @@ void HandlePending(HWND form) {
   }
 }
 
-namespace {
-
-bool InputWaiting() { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
-
-}  // namespace
-
 void Win32Runtime::Pump() {
   if (hooks_.pump) hooks_.pump();
-  if (!throttle_.Due(InputWaiting)) return;
+  if (!throttle_.Due()) return;
   HandlePending(form_ ? form_->hwnd() : nullptr);
   throttle_.Dispatched();
 }
 
-std::string Win32Runtime::ProgramFolder() {
+// The program's folder.
+std::string Win32Runtime::FirstPickerFolder() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));

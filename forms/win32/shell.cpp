@@ -1,7 +1,8 @@
 // Win32 backend: the folder picker and the window icons.
 // Implements: the picker (the BROWSEINFOA record field by field, the
 // start-folder block from LocalAlloc, the callback that selects it on
-// BFFM_INITIALIZED, the frees on every path) and the icons (the walk up the
+// BFFM_INITIALIZED, the frees on every path, the cancel of every open
+// picker when the window closes) and the icons (the walk up the
 // owner chain, GetSystemMetrics sizes, LoadImageA with LR_SHARED,
 // WM_SETICON big and then small, topmost owner first).
 // Leaves out: COM set-up, which the runtime does before the first picker,
@@ -32,9 +33,16 @@ class SystemCalls final : public ShellApi {
   }
 };
 
-// The calls of the picker that is open, for its callback. Pickers nest when
-// the other "..." button is clicked while one is open.
-thread_local ShellApi* g_open = nullptr;
+// A picker that is open: its calls and block, for its callback, and its
+// window, once the callback has seen it, for a close of the main window.
+// Pickers nest when the other "..." button is clicked while one is open.
+struct OpenPicker {
+  ShellApi* api;
+  LPARAM block;
+  HWND window;
+  OpenPicker* outer;
+};
+thread_local OpenPicker* g_open = nullptr;
 
 }  // namespace
 
@@ -44,8 +52,19 @@ ShellApi& SystemShellApi() {
 }
 
 int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED && g_open != nullptr) g_open->SendMessageA(hwnd, BFFM_SETSELECTIONA, -1, data);
+  if (msg != BFFM_INITIALIZED) return 0;
+  for (OpenPicker* p = g_open; p != nullptr; p = p->outer) {
+    if (p->block != data) continue;
+    p->window = hwnd;
+    p->api->SendMessageA(hwnd, BFFM_SETSELECTIONA, -1, data);
+    break;
+  }
   return 0;
+}
+
+void CloseFolderPickers() {
+  for (OpenPicker* p = g_open; p != nullptr; p = p->outer)
+    if (p->window != nullptr) p->api->SendMessageA(p->window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 std::optional<std::string> ShowFolderPicker(const std::string& title, const std::string& startFolder, ShellApi& api) {
@@ -64,10 +83,10 @@ std::optional<std::string> ShowFolderPicker(const std::string& title, const std:
   std::memcpy(block, startFolder.c_str(), size);
   info.lParam = reinterpret_cast<LPARAM>(block);
 
-  ShellApi* outer = g_open;
-  g_open = &api;
+  OpenPicker open{&api, info.lParam, nullptr, g_open};
+  g_open = &open;
   PIDLIST_ABSOLUTE item = api.SHBrowseForFolderA(&info);
-  g_open = outer;
+  g_open = open.outer;
 
   std::optional<std::string> result;
   if (item != nullptr) {

@@ -41,8 +41,12 @@ ShellApi& SystemShellApi();
 std::optional<std::string> ShowFolderPicker(const std::string& title, const std::string& startFolder, ShellApi& api);
 
 // The picker's callback: on BFFM_INITIALIZED it selects the folder whose
-// path the block in `data` holds. Always 0.
+// path the block in `data` holds, through the calls of the picker that
+// handed it that block. Always 0.
 int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM lParam, LPARAM data);
+
+// Cancels every picker that is open, as when the main window closes.
+void CloseFolderPickers();
 
 // Gives `window`, and with `alsoOwner` the last window of its owner chain,
 // the large and then the small icon of the group `iconName` in `module`,

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QIcon>
 #include <QFontInfo>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -174,16 +176,35 @@ TEST_F(QtWindow, ScalesWithTheScreensDpi) {
   EXPECT_NEAR(QFontInfo(link->font()).pixelSize() * dpr, 15.75 * 96 / 72 * scale, 1.0);
 }
 
-// Message boxes: each case acts on the real box once it is up.
+// The window's icons come at the sizes the screen draws them, the large and
+// the small icon size at the screen's scale, each from its own artwork (24
+// and 48 pixels at 144 DPI) rather than a smaller picture scaled up.
+TEST_F(QtWindow, IconsFollowTheScreensScale) {
+  const char* env = std::getenv("QM_TEST_DPI_SCALE");
+  const double scale = env ? std::atof(env) : 1.0;
+  const QIcon icon = win->windowIcon();
+  for (int base : {16, 32}) {
+    const int px = static_cast<int>(std::lround(base * scale));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(px, px))) << px;
+    // Compared premultiplied, as the pixmap holds it.
+    const QImage art =
+        QImage(QStringLiteral(":/quillmoss/aaa-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(art.isNull()) << px;
+    EXPECT_EQ(icon.pixmap(QSize(px, px), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), art)
+        << px;
+  }
+}
+
 TEST_F(QtWindow, IconsOfferSixteenAndThirtyTwoPixels) {
   const QList<QSize> sizes = win->windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(16, 16)));
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 }
 
-// The real picker opens at the program's folder, leaves the main window
-// usable, and a cancel changes nothing.
+// The real picker opens at the home folder (an installed program lives in
+// /usr/bin), leaves the main window usable, and a cancel changes nothing.
 TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
+  ASSERT_NE(QDir::homePath(), QCoreApplication::applicationDirPath());
   QString title, start;
   bool windowUsable = false;
   int polls = 0;
@@ -202,10 +223,39 @@ TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
   QTimer::singleShot(0, poll);
   d->Click("cmdInputFolder");
   EXPECT_EQ(title, "Select Input Folder");
-  EXPECT_EQ(start, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+  EXPECT_EQ(start, QDir::homePath());
   EXPECT_TRUE(windowUsable);
   EXPECT_EQ(d->Text("txtInputFolder"), "");
-  EXPECT_EQ(d->Frm().lastFolder, FromQ(QCoreApplication::applicationDirPath() + "/"));
+  EXPECT_EQ(d->Frm().lastFolder, FromQ(QDir::homePath() + "/"));
+}
+
+// The program writes nothing but the master: the picker test above, run
+// in a child process with a scratch home and configuration folder, leaves
+// both empty.
+TEST(QtProgram, PickerWritesNoSettings) {
+  EnsureApp();
+  qmtest::TempDir dir;
+  const QString home = ToQ(dir.Path("home")), config = ToQ(dir.Path("config"));
+  ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(config));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", config);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=QtWindow.FolderPickerCancelChangesNothing"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << FromQ(output);
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << FromQ(output);
+  for (const QString& folder : {home, config}) {
+    QStringList written;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) written << it.next();
+    EXPECT_TRUE(written.isEmpty()) << FromQ(written.join(' '));
+  }
 }
 
 // A folder field lets in a drag of local paths only, and a drop that its
@@ -363,6 +413,56 @@ TEST(QtProgram, ClosingEndsTheLoopAfterTheRunningHandler) {
       EXPECT_TRUE(win->findChild<QWidget*>("cmdProcess")->isEnabled());
     }
   }
+}
+
+void CloseAllPickers() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QFileDialog*>(w)) dialog->reject();
+}
+
+// Closing the window while a "..." picker is open closes the picker too,
+// and the program's loop ends; the field stays as it was.
+TEST(QtProgram, ClosingWithAPickerOpenClosesItAndEnds) {
+  EnsureApp();
+  static int argc = 0;
+  std::unique_ptr<forms::Runtime> rt = forms::qt::CreateQtRuntime(argc, nullptr);
+  app::FrmMain frm(*rt);
+  bool pickerSeen = false;
+  int polls = 0;
+  std::function<void()> poll = [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (dialog && dialog->isVisible()) {
+        pickerSeen = true;
+        static_cast<QWidget*>(frm.form().NativeHandle())->close();
+        return;
+      }
+    }
+    if (++polls < 500) QTimer::singleShot(10, poll);
+  };
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(10, poll);
+    QWidget* browse = static_cast<QWidget*>(frm.form().NativeHandle())->findChild<QWidget*>("cmdInputFolder");
+    QTest::mouseClick(browse, Qt::LeftButton, Qt::NoModifier, browse->rect().center());
+  });
+  // The picker left open would keep the loop running: a guard ends every
+  // loop then, and says so.
+  bool timedOut = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    timedOut = true;
+    CloseAllPickers();
+    QCoreApplication::exit(99);
+  });
+  guard.start(5000);
+  EXPECT_EQ(frm.Run(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_TRUE(pickerSeen);
+  EXPECT_TRUE(frm.form().Closed());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QFileDialog*>(w) && w->isVisible()) << "a picker is still open";
+  EXPECT_EQ(frm.txtInputFolder->Text(), "");
 }
 
 }  // namespace

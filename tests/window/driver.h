@@ -10,6 +10,7 @@
 
 #include "app/frmMain.h"
 #include "forms/forms.h"
+#include "fsys/files.h"
 
 namespace qmtest {
 
@@ -47,6 +48,9 @@ class WindowDriver {
   // keyboard handling.
   virtual void Press(Key key) = 0;
   virtual void Type(const std::string& chars) = 0;
+  // Selects the field's whole text and queues the key presses that type
+  // `chars`, as input that waits for the next pump or turn of the loop.
+  virtual void QueueTyping(const std::string& field, const std::string& chars) = 0;
   virtual void SelectAll(const std::string& field) = 0;
   // A mouse click at the control's centre.
   virtual void Click(const std::string& name) = 0;
@@ -74,6 +78,7 @@ class WindowDriver {
   virtual void Close() = 0;
 };
 
-std::unique_ptr<WindowDriver> MakeWindowDriver();
+// The window's merge runs use `files`.
+std::unique_ptr<WindowDriver> MakeWindowDriver(fsys::FileSystem& files = fsys::SystemFileSystem());
 
 }  // namespace qmtest

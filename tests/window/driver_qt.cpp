@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -61,7 +62,7 @@ QMessageBox::StandardButton QtAnswer(forms::Answer a) {
 
 class QtDriver final : public WindowDriver {
  public:
-  QtDriver() {
+  explicit QtDriver(fsys::FileSystem& files) {
     App();
     forms::qt::QtOptions o;
     o.opener = [this](const std::string& target) { opened_.push_back(target); };
@@ -70,7 +71,7 @@ class QtDriver final : public WindowDriver {
     };
     static int argc = 0;
     rt_ = forms::qt::CreateQtRuntime(argc, nullptr, std::move(o));
-    frm_ = std::make_unique<app::FrmMain>(*rt_);
+    frm_ = std::make_unique<app::FrmMain>(*rt_, fsys::SystemLister(), files);
     frm_->Initialize();
     frm_->Load();
     frm_->Show();
@@ -120,6 +121,16 @@ class QtDriver final : public WindowDriver {
   void Focus(const std::string& name) override { W(name)->setFocus(Qt::OtherFocusReason); }
   void Press(Key key) override { QTest::keyClick(Target(), QtKey(key)); }
   void Type(const std::string& chars) override { QTest::keyClicks(Target(), forms::qt::ToQ(chars)); }
+  void QueueTyping(const std::string& field, const std::string& chars) override {
+    auto* edit = qobject_cast<QLineEdit*>(W(field));
+    ASSERT_TRUE(edit) << field;
+    edit->selectAll();
+    for (const QChar c : forms::qt::ToQ(chars)) {
+      const int key = c.toUpper().unicode();
+      QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+      QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+    }
+  }
   void SelectAll(const std::string& field) override {
     Focus(field);
     QTest::keyClick(W(field), Qt::Key_A, Qt::ControlModifier);
@@ -213,6 +224,8 @@ class QtDriver final : public WindowDriver {
 
 }  // namespace
 
-std::unique_ptr<WindowDriver> MakeWindowDriver() { return std::make_unique<QtDriver>(); }
+std::unique_ptr<WindowDriver> MakeWindowDriver(fsys::FileSystem& files) {
+  return std::make_unique<QtDriver>(files);
+}
 
 }  // namespace qmtest

@@ -24,7 +24,7 @@ Win32Driver* g_driver = nullptr;
 
 class Win32Driver final : public WindowDriver {
  public:
-  Win32Driver() {
+  explicit Win32Driver(fsys::FileSystem& files) {
     g_driver = this;
     forms::win32::Hooks hooks;
     hooks.open = [this](const std::string& target) { opened_.push_back(target); };
@@ -32,7 +32,7 @@ class Win32Driver final : public WindowDriver {
       if (onPump_) onPump_();
     };
     rt_ = forms::win32::CreateRuntime(std::move(hooks));
-    frm_ = std::make_unique<app::FrmMain>(*rt_);
+    frm_ = std::make_unique<app::FrmMain>(*rt_, fsys::SystemLister(), files);
     frm_->Initialize();
     frm_->Load();
     frm_->Show();
@@ -108,6 +108,12 @@ class Win32Driver final : public WindowDriver {
   void Type(const std::string& chars) override {
     for (char c : chars) PostMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
     Settle();
+  }
+
+  void QueueTyping(const std::string& field, const std::string& chars) override {
+    HWND h = Control(field);
+    SendMessageA(h, EM_SETSEL, 0, -1);
+    for (char c : chars) PostMessageA(h, WM_CHAR, static_cast<unsigned char>(c), 1);
   }
 
   void SelectAll(const std::string& field) override {
@@ -275,6 +281,8 @@ class Win32Driver final : public WindowDriver {
 
 }  // namespace
 
-std::unique_ptr<WindowDriver> MakeWindowDriver() { return std::make_unique<Win32Driver>(); }
+std::unique_ptr<WindowDriver> MakeWindowDriver(fsys::FileSystem& files) {
+  return std::make_unique<Win32Driver>(files);
+}
 
 }  // namespace qmtest

@@ -1,7 +1,9 @@
 // The window suite: the same tests against every backend's real widgets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "driver.h"
 #include "tmpdir.h"
@@ -144,6 +146,28 @@ TEST_F(Window, EnterAndEscapeInAFieldStartNothing) {
   EXPECT_EQ(d->Text("lblWait"), "");
 }
 
+// As in a Windows dialog, Enter clicks the push button that has the focus;
+// on the check box it changes nothing.
+TEST_F(Window, EnterClicksTheFocusedButton) {
+  d->Focus("txtInputFolder");
+  d->Type("in");
+  d->Focus("cmdReset");
+  d->Press(Key::Enter);
+  EXPECT_EQ(d->Text("txtInputFolder"), "");
+
+  d->AnswerNextMessageBox(forms::Answer::Ok);
+  d->Focus("cmdProcess");
+  d->Press(Key::Enter);
+  d->Settle();
+  EXPECT_EQ(d->MessagesSeen(), Strings{"Incorrect Input Folder entered."});
+
+  d->Focus("chkOpenMaster");
+  d->Press(Key::Enter);
+  d->Settle();
+  EXPECT_FALSE(d->Checked("chkOpenMaster"));
+  EXPECT_EQ(d->MessagesSeen().size(), 1u);
+}
+
 TEST_F(Window, ProcessMergesAFolder) {
   qmtest::TempDir dir;
   const std::string in = dir.Sub("In"), out = dir.Sub("Out");
@@ -202,6 +226,50 @@ TEST_F(Window, SeparatorTypedWhileARunWorks) {
   d->Settle();
   EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"),
             "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n##\r\n\r\n");
+}
+
+// Articles that open slowly, as on a slow network share.
+class SlowOpens final : public fsys::FileSystem {
+ public:
+  std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
+                                          std::string& reason) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return real.OpenArticle(path, r, reason);
+  }
+  std::unique_ptr<fsys::File> OpenMaster(const std::string& path, fsys::Status& st) override {
+    return real.OpenMaster(path, st);
+  }
+  fsys::Status Delete(const std::string& path) override { return real.Delete(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
+
+  fsys::FileSystem& real = fsys::SystemFileSystem();
+};
+
+// A pump handles input once it has waited a few milliseconds, however slow
+// the work between two pumps: keys queued while article 3 of 8 is being
+// worked on reach its block and every later one.
+TEST_F(Window, QueuedTypingReachesTheArticleBeingWorkedOn) {
+  SlowOpens slow;
+  d.reset();
+  d = qmtest::MakeWindowDriver(slow);
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (int i = 1; i <= 8; ++i) qmtest::TempDir::WriteFile(in + std::to_string(i) + ".txt", "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  bool typed = false;
+  d->OnPump([&] {
+    if (!typed && d->Text("lblWait") == "Please wait processing (3/8)...") {
+      typed = true;
+      d->QueueTyping("txtArticleSeparator", "##");
+    }
+  });
+  d->Click("cmdProcess");
+  d->Settle();
+  ASSERT_TRUE(typed);
+  std::string expected;
+  for (int i = 1; i <= 8; ++i) expected += std::string("<p>x</p>\r\n\r\n") + (i < 3 ? "%BREAK%" : "##") + "\r\n\r\n";
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), expected);
 }
 
 TEST_F(Window, LinkLabelOpensTheProductPage) {
