@@ -11,6 +11,7 @@
 #include "forms/headless/headless.h"
 #include "forms/texts.h"
 #include "oracle.h"
+#include "run_fixture.h"
 #include "tmpdir.h"
 
 namespace {
@@ -20,18 +21,9 @@ using forms::MsgStyle;
 using merge::RunOutcome;
 using Strings = std::vector<std::string>;
 
-class MergeRun : public ::testing::Test {
+class MergeRun : public qmtest::RunFixture {
  protected:
-  MergeRun() : frm(rt, fsys::SystemLister(), fs) {
-    frm.Initialize();
-    frm.Load();
-    rt.onCaption = [this](const std::string& name, const std::string& c) {
-      if (name == "lblWait") captions.push_back(c);
-    };
-    in = root.Sub("In");
-    out = root.Sub("Out");
-    form = rt.form();
-  }
+  MergeRun() { form = rt.form(); }
 
   RunOutcome Process(const std::string& input, const std::string& target) {
     frm.txtInputFolder->SetText(input);
@@ -57,19 +49,7 @@ class MergeRun : public ::testing::Test {
     for (const auto& m : rt.messages) t.push_back(m.text);
     return t;
   }
-  bool AllButtons(bool on) const {
-    for (auto* b : {frm.cmdInputFolder, frm.cmdTargetFolder, frm.cmdReset, frm.cmdProcess})
-      if (b->Enabled() != on) return false;
-    return true;
-  }
-
-  qmtest::TempDir root;
-  qmtest::FaultFs fs;
-  forms::headless::HeadlessRuntime rt;
-  app::FrmMain frm;
   forms::headless::HeadlessForm* form;
-  std::string in, out;
-  Strings captions;
 };
 
 const std::string kBlockX = "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n";

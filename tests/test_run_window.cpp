@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frmMain.h"
-#include "fault_fs.h"
-#include "forms/headless/headless.h"
-#include "tmpdir.h"
+#include "run_fixture.h"
 
 namespace {
 
@@ -18,31 +15,7 @@ using forms::Answer;
 using merge::RunOutcome;
 using Strings = std::vector<std::string>;
 
-class RunWindow : public ::testing::Test {
- protected:
-  RunWindow() : frm(rt, fsys::SystemLister(), fs) {
-    frm.Initialize();
-    frm.Load();
-    in = root.Sub("In");
-    out = root.Sub("Out");
-    rt.onCaption = [this](const std::string& name, const std::string& c) {
-      if (name == "lblWait") captions.push_back(c);
-    };
-  }
-
-  bool AllButtons(bool on) const {
-    for (auto* b : {frm.cmdInputFolder, frm.cmdTargetFolder, frm.cmdReset, frm.cmdProcess})
-      if (b->Enabled() != on) return false;
-    return true;
-  }
-
-  qmtest::TempDir root;
-  qmtest::FaultFs fs;
-  forms::headless::HeadlessRuntime rt;
-  app::FrmMain frm;
-  std::string in, out;
-  Strings captions;
-};
+using RunWindow = qmtest::RunFixture;
 
 // A wrong folder, Cancel or a failed delete ends the run before its
 // articles: each message is shown over the window as it was, and the window
