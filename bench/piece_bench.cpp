@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   forms::headless::HeadlessRuntime rt;
+  rt.NoEventsToPump();
   rt.answers.push_back(forms::Answer::Yes);
   app::FrmMain frm(rt);
   frm.Initialize();

@@ -4,6 +4,7 @@
 // headless one for tests and tools.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -191,6 +192,10 @@ class Runtime {
   virtual Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) = 0;
   // Handles input and painting pending for the window, then returns.
   virtual void Pump() = 0;
+  // False when a Pump now would find nothing to do. A run asks before each
+  // of its millions of pumps on a large article, so this reads a flag that
+  // the runtime keeps rather than making a call.
+  bool PumpDue() const { return pumpDue_ == nullptr || pumpDue_->load(std::memory_order_acquire); }
   // Where the first folder picker opens, with its separator: the folder
   // that holds the program's executable on Windows, the user's home folder
   // on Linux, where programs live in /usr/bin.
@@ -205,6 +210,10 @@ class Runtime {
   // folder that the user confirmed, or nothing on cancel or for an item
   // without a file-system path.
   virtual std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) = 0;
+
+ protected:
+  // The flag behind PumpDue; null when every pump is to be made.
+  const std::atomic<bool>* pumpDue_ = nullptr;
 };
 
 }  // namespace forms

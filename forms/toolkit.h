@@ -49,6 +49,8 @@ class PumpThrottle {
 
   // True when this pump is to dispatch; the first pump always does.
   bool Due() const { return due_.load(std::memory_order_acquire); }
+  // The flag that Due reads, for a runtime's PumpDue.
+  const std::atomic<bool>& Flag() const { return due_; }
   // The pump has dispatched: the flag goes down and comes up again
   // `kInterval` later.
   void Dispatched();

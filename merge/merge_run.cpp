@@ -138,7 +138,9 @@ class Run {
   // Each turn of the conversion lets the window's events through.
   struct Turn {
     forms::Runtime* runtime;
-    void operator()() const { runtime->Pump(); }
+    void operator()() const {
+      if (runtime->PumpDue()) runtime->Pump();
+    }
   };
   using Convert = Converter<Turn>;
 

@@ -70,6 +70,16 @@ TEST_F(MergeRun, WorkedExample) {
   EXPECT_TRUE(rt.opened.empty());
 }
 
+// A runtime that says no pump is due is not pumped inside the lines; the
+// caption's and the article's pumps stay, and the master is the same.
+TEST_F(MergeRun, NoPumpDueSkipsOnlyTheLinePumps) {
+  WorkedExample();
+  rt.NoEventsToPump();
+  EXPECT_EQ(Process(), RunOutcome::Completed);
+  EXPECT_EQ(Master(), qmtest::kWorkedMaster);
+  EXPECT_EQ(rt.pumps, 2 * 3);
+}
+
 TEST_F(MergeRun, FolderChecks) {
   const std::string missing = root.Path("Missing");
   struct {

@@ -173,6 +173,7 @@ void Line(const std::string& head, const std::string& text) {
 // would, answers the prompt from the options and clicks Process.
 merge::RunOutcome RunWindow(const Options& o) {
   forms::headless::HeadlessRuntime rt;
+  rt.NoEventsToPump();
   rt.answers.push_back(o.answer.value_or(forms::Answer::Cancel));
   rt.onCaption = [](const std::string& name, const std::string& caption) {
     if (name == "lblWait") Line("progress: ", caption);

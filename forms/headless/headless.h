@@ -45,6 +45,13 @@ class HeadlessRuntime final : public Runtime {
     return pickFolder(title, startFolder);
   }
 
+  // A tool without a window has no events: the pumps inside an article's
+  // lines are left out. Tests keep them all, to count and act at them.
+  void NoEventsToPump() {
+    static const std::atomic<bool> never{false};
+    pumpDue_ = &never;
+  }
+
   // Answers the folder picker; without it every pick is cancelled.
   std::function<std::optional<std::string>(const std::string& title, const std::string& startFolder)> pickFolder;
 

@@ -42,6 +42,8 @@ class QtRuntime final : public Runtime, public Host {
  public:
   QtRuntime(int& argc, char** argv, QtOptions options) : options_(std::move(options)) {
     if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
+    // A hook that watches every pump gets every pump.
+    if (!options_.beforePump) pumpDue_ = &throttle_.Flag();
     // The loop ends when the form is closed and no handler runs any more.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral(QM_APP_ID));

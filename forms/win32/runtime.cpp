@@ -20,6 +20,8 @@
 namespace forms::win32 {
 
 Win32Runtime::Win32Runtime(Hooks hooks) : hooks_(std::move(hooks)), instance_(GetModuleHandleA(nullptr)) {
+  // A hook that watches every pump gets every pump.
+  if (!hooks_.pump) pumpDue_ = &throttle_.Flag();
   if (HDC dc = GetDC(nullptr)) {
     dpiX_ = GetDeviceCaps(dc, LOGPIXELSX);
     dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
