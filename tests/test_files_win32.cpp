@@ -8,6 +8,22 @@
 
 namespace {
 
+// The bytes of an article as a run opens and reads it.
+std::string ReadArticle(const std::string& path) {
+  fsys::OpenArticleResult r;
+  std::string reason;
+  auto f = fsys::SystemFileSystem().OpenArticle(path, r, reason);
+  if (!f) {
+    ADD_FAILURE() << path << ": " << reason;
+    return {};
+  }
+  char buf[64];
+  size_t got = 0;
+  EXPECT_TRUE(f->Read(buf, sizeof buf, got)) << path;
+  f->Close();
+  return std::string(buf, got);
+}
+
 TEST(FilesWin32, DeviceNamedArticleIsReadAsAFile) {
   qmtest::TempDir dir;
   const std::string path = "\\\\?\\" + dir.Path("aux.txt");
@@ -17,15 +33,7 @@ TEST(FilesWin32, DeviceNamedArticleIsReadAsAFile) {
   ASSERT_TRUE(WriteFile(h, "dev", 3, &n, nullptr));
   CloseHandle(h);
 
-  fsys::OpenArticleResult r;
-  std::string reason;
-  auto f = fsys::SystemFileSystem().OpenArticle(dir.Path("aux.txt"), r, reason);
-  ASSERT_TRUE(f) << reason;
-  char buf[8];
-  size_t got = 0;
-  ASSERT_TRUE(f->Read(buf, sizeof buf, got));
-  EXPECT_EQ(std::string(buf, got), "dev");
-  f->Close();
+  EXPECT_EQ(ReadArticle(dir.Path("aux.txt")), "dev");
   DeleteFileA(path.c_str());
 }
 
@@ -58,15 +66,7 @@ TEST(FilesWin32, AnsiNamesRoundTrip) {
   dir.Write("B.txt", "b");
 
   EXPECT_EQ(fsys::ListArticles(dir.Folder()), (std::vector<std::string>{"B.txt", name}));
-  fsys::OpenArticleResult r;
-  std::string reason;
-  auto f = fsys::SystemFileSystem().OpenArticle(path, r, reason);
-  ASSERT_TRUE(f) << reason;
-  char buf[4];
-  size_t got = 0;
-  ASSERT_TRUE(f->Read(buf, sizeof buf, got));
-  EXPECT_EQ(std::string(buf, got), "\xE9");
-  f->Close();
+  EXPECT_EQ(ReadArticle(path), "\xE9");
 }
 
 }  // namespace
