@@ -50,7 +50,7 @@ const std::vector<ControlRow>& ControlTable() {
        AsButton{&F::cmdReset, &F::cmdReset_Click}},
       {"Label5", {0, 3870, 4275, 435}, 18, texts::kLink, kLinkFont, AsLabel{&F::Label5, &F::Label5_Click},
        Align::Center, forms::kColorBtnFace, true},
-      {"File1", {4200, 1470, 3465, 480}, 16, "*.txt", kDefault, AsFileList{&F::File1}},
+      {"File1", {4200, 1470, 3465, 480}, 16, "", kDefault, AsFileList{&F::File1}},
   };
   return table;
 }
@@ -64,6 +64,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Needed by compilers without aggregate deduction (clang before 17).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 template <class Args>
 Args Placed(const ControlRow& row) {
@@ -129,7 +132,6 @@ void FrmMain::Initialize() {
                    },
                    [&](const AsFileList& b) {
                      auto a = Placed<forms::FileListArgs>(row);
-                     a.pattern = row.text;
                      Keep(*this, b.member, form_->AddFileList(a), row.name);
                    },
                },

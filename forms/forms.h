@@ -100,10 +100,8 @@ struct PictureBoxArgs : ControlArgs {
   std::string image;
 };
 
-// Never shown.
-struct FileListArgs : ControlArgs {
-  std::string pattern;  // "*.txt"
-};
+// Never shown. It lists "*.txt" alone (fsys/file_list.h).
+struct FileListArgs : ControlArgs {};
 
 struct FormArgs {
   std::string caption;

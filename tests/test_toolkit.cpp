@@ -70,17 +70,21 @@ TEST(FitPoints, QuarterPointsDownToSixAndNoFurther) {
   }
 }
 
-// The first pump dispatches; after each dispatch the next is due again on
-// its own, with no pump in between to look at a clock.
-TEST(PumpThrottle, DueAgainAfterEachDispatch) {
+// The first pump dispatches; after each dispatch the next is not due for
+// the interval, then due again on its own, with no pump in between to look
+// at a clock. A throttle that never throttles fails the first check.
+TEST(PumpThrottle, DownForTheIntervalThenDueAgain) {
+  using Clock = std::chrono::steady_clock;
   forms::PumpThrottle throttle;
   EXPECT_TRUE(throttle.Due());
   for (int i = 0; i < 3; ++i) {
+    const auto dispatched = Clock::now();
     throttle.Dispatched();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!throttle.Due() && std::chrono::steady_clock::now() < give_up)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto give_up = dispatched + std::chrono::seconds(5);
+    while (!throttle.Due() && Clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto due = Clock::now();
     EXPECT_TRUE(throttle.Due()) << i;
+    EXPECT_GE(due - dispatched, forms::PumpThrottle::kInterval) << i;
   }
 }
 

@@ -35,10 +35,7 @@ void HeadlessRuntime::ShellOpen(const std::string& target) {
   if (onOpen) onOpen(target);
 }
 
-int HeadlessRuntime::Run(Form& form) {
-  while (!form.Closed()) Pump();
-  return 0;
-}
+int HeadlessRuntime::Run(Form&) { return 0; }
 
 TextField* HeadlessForm::AddTextField(const TextFieldArgs& args) {
   fields_.push_back(std::make_unique<HeadlessTextField>(args.text, args.onChange));

@@ -4,7 +4,7 @@
 // list, and the pump, captions, messages, shell opens, icons and the folder
 // picker each call a hook that a test or the tool may set.
 // Leaves out: windows, drawing, fonts, places, the tab order and the event
-// loop (Run pumps until a test marks the form closed).
+// loop (Run returns at once).
 #pragma once
 
 #include <deque>

@@ -134,7 +134,6 @@ TEST_F(Window, TabWalksTheOrder) {
 }
 
 TEST_F(Window, EnterAndEscapeInAFieldStartNothing) {
-  qmtest::TempDir dir;
   for (const char* f : {"txtInputFolder", "txtMasterFilename"}) {
     d->Focus(f);
     d->Press(Key::Enter);
