@@ -204,7 +204,8 @@ std::string FolderText(const std::string& path, bool trim, char sep) {
 namespace {
 
 // A folder field and how its "..." button fills it: the picker's prompt,
-// and whether the chosen path loses its spaces.
+// and whether the chosen path loses its spaces where names cannot end in
+// them.
 struct FolderField {
   forms::TextField* FrmMain::*field;
   const char* prompt;
@@ -213,11 +214,26 @@ struct FolderField {
 constexpr FolderField kInputFolder{&FrmMain::txtInputFolder, texts::kPickInputFolder, true};
 constexpr FolderField kTargetFolder{&FrmMain::txtTargetFolder, texts::kPickTargetFolder, false};
 
+// The input field's trim is for Windows, whose names cannot end in spaces;
+// where they can, a folder's text is its exact name.
+bool Trims(const FolderField& f, const fsys::Lister& lister) { return f.trim && !lister.NamesMayEndInSpaces(); }
+
 // The two "..." buttons: pick a folder, starting at the last one, and write
 // it into the field as folder text.
-void PickInto(FrmMain& frm, forms::Runtime& rt, const FolderField& f, char sep) {
+void PickInto(FrmMain& frm, forms::Runtime& rt, fsys::Lister& lister, const FolderField& f) {
+  const char sep = lister.Separator();
+  if (frm.picking) return;
   if (frm.lastFolder.empty()) frm.lastFolder = rt.FirstPickerFolder();
-  const std::string folder = FolderText(BrowseForFolder(rt, frm.lastFolder, f.prompt, sep), f.trim, sep);
+  std::string picked;
+  {
+    frm.picking = true;
+    struct Done {
+      bool& picking;
+      ~Done() { picking = false; }
+    } done{frm.picking};
+    picked = BrowseForFolder(rt, frm.lastFolder, f.prompt, sep);
+  }
+  const std::string folder = FolderText(picked, Trims(f, lister), sep);
   if (folder.empty()) return;
   forms::TextField& field = *(frm.*f.field);
   field.SetText(folder);
@@ -228,7 +244,7 @@ void PickInto(FrmMain& frm, forms::Runtime& rt, const FolderField& f, char sep) 
 // asks) fills the field as its button would.
 bool DropInto(FrmMain& frm, fsys::Lister& lister, const FolderField& f, const std::vector<std::string>& paths) {
   if (paths.size() != 1 || !fsys::PathExists("", paths.front(), lister)) return false;
-  const std::string folder = FolderText(paths.front(), f.trim, lister.Separator());
+  const std::string folder = FolderText(paths.front(), Trims(f, lister), lister.Separator());
   if (folder.empty()) return false;
   (frm.*f.field)->SetText(folder);
   return true;
@@ -236,9 +252,9 @@ bool DropInto(FrmMain& frm, fsys::Lister& lister, const FolderField& f, const st
 
 }  // namespace
 
-void FrmMain::cmdInputFolder_Click() { PickInto(*this, rt_, kInputFolder, lister_.Separator()); }
+void FrmMain::cmdInputFolder_Click() { PickInto(*this, rt_, lister_, kInputFolder); }
 
-void FrmMain::cmdTargetFolder_Click() { PickInto(*this, rt_, kTargetFolder, lister_.Separator()); }
+void FrmMain::cmdTargetFolder_Click() { PickInto(*this, rt_, lister_, kTargetFolder); }
 
 bool FrmMain::txtInputFolder_DropFiles(const std::vector<std::string>& paths) {
   return DropInto(*this, lister_, kInputFolder, paths);

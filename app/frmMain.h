@@ -148,6 +148,10 @@ class FrmMain {
 
   // Used only by the two "..." buttons.
   std::string lastFolder;
+  // True while a "..." button's picker is open. One picker at a time: a
+  // click on either button meanwhile (the second click of a double click)
+  // opens none.
+  bool picking = false;
   // The size of the pieces in which a run reads a large article; tests and
   // benchmarks make it small or try others.
   size_t pieceSize = merge::kPieceSize;
