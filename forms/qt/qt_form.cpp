@@ -261,18 +261,35 @@ class QtTextField final : public TextField {
 
 class QtButton final : public Button {
  public:
-  QtButton(QPushButton* button, std::function<void()> onClick, Host& host)
-      : button_(button), onClick_(std::move(onClick)) {
+  QtButton(QPushButton* button, std::function<void()> onClick, Host& host, FocusReturn& back)
+      : button_(button), onClick_(std::move(onClick)), back_(back) {
     QObject::connect(button_, &QPushButton::clicked, button_, [this, &host] {
       if (onClick_) host.Dispatch(onClick_);
     });
   }
-  void SetEnabled(bool on) override { button_->setEnabled(on); }
+  // Qt hands the focus of a button that it disables on along the tab
+  // order; the button takes it back when enabled, unless it has moved on.
+  void SetEnabled(bool on) override {
+    QWidget* window = button_->window();
+    if (!on) {
+      const bool had = window->focusWidget() == button_;
+      button_->setEnabled(false);
+      if (!had) return;
+      if (back_.to != button_ || !back_.from) back_.from = button_;  // else it had come from an earlier button
+      back_.to = window->focusWidget();
+      return;
+    }
+    button_->setEnabled(true);
+    if (back_.from != button_) return;
+    if (back_.to && window->focusWidget() == back_.to) button_->setFocus(Qt::OtherFocusReason);
+    back_ = {};
+  }
   bool Enabled() const override { return button_->isEnabled(); }
 
  private:
   QPushButton* button_;
   std::function<void()> onClick_;
+  FocusReturn& back_;
 };
 
 class QtCheckBox final : public CheckBox {
@@ -365,7 +382,7 @@ Button* QtForm::AddButton(const ButtonArgs& args) {
   b->setDefault(false);
   if (!args.accessibleName.empty()) b->setAccessibleName(ToQ(args.accessibleName));
   Place(b, args);
-  buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_));
+  buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_, focusReturn_));
   return buttons_.back().get();
 }
 

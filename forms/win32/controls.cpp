@@ -111,13 +111,26 @@ class Win32Button final : public NativeControl, public Button {
     if (!args.accessibleName.empty()) SetAccessibleName(hwnd(), args.accessibleName);
   }
   void SetEnabled(bool on) override {
-    // A disabled window keeps no focus: hand it on along the tab order
-    // so that the keyboard still reaches the window.
-    if (!on && GetFocus() == hwnd()) {
-      HWND next = GetNextDlgTabItem(form_.hwnd(), hwnd(), FALSE);
-      if (next && next != hwnd()) SetFocus(next);
+    Win32Form::FocusReturn& back = form_.focusReturn();
+    if (on) {
+      EnableWindow(hwnd(), TRUE);
+      if (back.from != hwnd()) return;
+      if (GetFocus() == back.to) SetFocus(hwnd());
+      back = {};
+      return;
     }
-    EnableWindow(hwnd(), on ? TRUE : FALSE);
+    // A disabled window keeps no focus: hand it on along the tab order
+    // so that the keyboard still reaches the window, and take it back when
+    // enabled, unless it has moved on.
+    if (GetFocus() == hwnd()) {
+      HWND next = GetNextDlgTabItem(form_.hwnd(), hwnd(), FALSE);
+      if (next && next != hwnd()) {
+        SetFocus(next);
+        if (back.to != hwnd() || !back.from) back.from = hwnd();  // else it had come from an earlier button
+        back.to = next;
+      }
+    }
+    EnableWindow(hwnd(), FALSE);
   }
   bool Enabled() const override { return IsWindowEnabled(hwnd()) != FALSE; }
   void OnCommand(int code) override {

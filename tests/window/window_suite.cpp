@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "driver.h"
@@ -270,6 +271,104 @@ TEST_F(Window, QueuedTypingReachesTheArticleBeingWorkedOn) {
   std::string expected;
   for (int i = 1; i <= 8; ++i) expected += std::string("<p>x</p>\r\n\r\n") + (i < 3 ? "%BREAK%" : "##") + "\r\n\r\n";
   EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), expected);
+}
+
+// A master that cannot be opened: the run's message comes while the
+// buttons are off.
+class NoMaster final : public fsys::FileSystem {
+ public:
+  std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
+                                          std::string& reason) override {
+    return real.OpenArticle(path, r, reason);
+  }
+  std::unique_ptr<fsys::File> OpenMaster(const std::string&, fsys::Status& st) override {
+    st = fsys::Status::Fail("refused");
+    return nullptr;
+  }
+  fsys::Status Delete(const std::string& path) override { return real.Delete(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
+
+  fsys::FileSystem& real = fsys::SystemFileSystem();
+};
+
+// A run started from the keyboard gives the focus back to the button that
+// started it, whether the run reached its end or a message ended it, so
+// that Space starts the next run instead of ticking the check box.
+TEST_F(Window, AfterARunTheFocusIsBackOnProcess) {
+  NoMaster noMaster;
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  qmtest::TempDir::WriteFile(in + "a.txt", "a");
+  const std::string block = "<p>a</p>\r\n\r\n%BREAK%\r\n\r\n";
+  struct Case {
+    const char* what;
+    bool failingMaster;
+    bool prompt;  // the master exists: append
+    std::string input;
+    std::string master;  // afterwards
+    size_t messages;     // seen so far
+  } cases[] = {
+      {"a run to its end", false, false, in, block, 0},
+      {"appended, after the prompt", false, true, in, block + block, 1},
+      {"a folder that is wrong", false, false, dir.Path("gone"), block + block, 2},
+      {"a master that cannot be written", true, false, in, "", 1},
+  };
+  for (const Case& c : cases) {
+    if (c.failingMaster) {
+      d.reset();
+      d = qmtest::MakeWindowDriver(noMaster);
+      std::remove((out + "Master.txt").c_str());
+    }
+    d->Frm().txtInputFolder->SetText(c.input);
+    d->Frm().txtTargetFolder->SetText(out);
+    if (c.prompt) d->AnswerNextMessageBox(forms::Answer::No);
+    d->Focus("cmdProcess");
+    d->Press(Key::Space);
+    d->Settle();
+    EXPECT_EQ(d->MessagesSeen().size(), c.messages) << c.what;
+    EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), c.master) << c.what;
+    EXPECT_EQ(d->Focused(), "cmdProcess") << c.what;
+    EXPECT_FALSE(d->Checked("chkOpenMaster")) << c.what;
+  }
+}
+
+// If the user moves the focus during a run, it stays where they put it.
+TEST_F(Window, FocusMovedDuringARunStaysWhereTheUserPutIt) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  bool moved = false;
+  d->OnPump([&] {
+    if (!moved && d->Text("lblWait") == "Please wait processing (2/2)...") {
+      moved = true;
+      d->Focus("txtArticleSeparator");
+    }
+  });
+  d->Focus("cmdProcess");
+  d->Press(Key::Space);
+  d->Settle();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(d->Focused(), "txtArticleSeparator");
+}
+
+// A double click on "..." opens one picker, and a click on either button
+// while a picker is open opens no other; once it has closed, the buttons
+// open pickers again.
+TEST_F(Window, OnePickerAtATime) {
+  d->QueueClick("cmdInputFolder", true);
+  d->Settle();
+  EXPECT_EQ(d->PickersSeen(), 1);
+  d->QueueClick("cmdTargetFolder");
+  d->QueueClick("cmdInputFolder");
+  d->QueueClick("cmdTargetFolder", true);
+  d->Settle();
+  EXPECT_EQ(d->PickersSeen(), 2);
+  d->Click("cmdTargetFolder");
+  EXPECT_EQ(d->PickersSeen(), 3);
+  EXPECT_EQ(d->Text("txtInputFolder"), "");
+  EXPECT_EQ(d->Text("txtTargetFolder"), "");
 }
 
 TEST_F(Window, LinkLabelOpensTheProductPage) {
