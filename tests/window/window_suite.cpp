@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "driver.h"
+#include "fsys/lister.h"
 #include "tmpdir.h"
 
 namespace {
@@ -421,6 +422,27 @@ TEST_F(Window, OneDroppedFolderFillsItsFieldAndNothingElseDoes) {
   EXPECT_EQ(d->Text("txtMasterFilename"), "Master.txt");
   EXPECT_EQ(d->Text("txtArticleSeparator"), "%BREAK%");
   EXPECT_EQ(d->Frm().lastFolder, "kept");
+}
+
+// A folder whose name ends in spaces is picked and dropped by its exact
+// name, onto either field. Windows names cannot end in spaces; the input
+// field's rule for them there is the core's test.
+TEST_F(Window, AFolderWhoseNameEndsInSpacesKeepsThem) {
+  if (!fsys::SystemLister().NamesMayEndInSpaces()) GTEST_SKIP() << "names here cannot end in spaces";
+  qmtest::TempDir dir;
+  const std::string exact = dir.Sub("trail  ");  // with its separator
+  const std::string path = exact.substr(0, exact.size() - 1);
+  d->DropFiles("txtInputFolder", {path});
+  EXPECT_EQ(d->Text("txtInputFolder"), exact);
+  d->DropFiles("txtTargetFolder", {path});
+  EXPECT_EQ(d->Text("txtTargetFolder"), exact);
+
+  d->Frm().cmdReset_Click();
+  d->Frm().lastFolder = exact;  // the picker opens there, and OK takes it
+  d->AnswerPickers(forms::Answer::Ok);
+  d->Click("cmdInputFolder");
+  EXPECT_EQ(d->PickersSeen(), 1);
+  EXPECT_EQ(d->Text("txtInputFolder"), exact);
 }
 
 TEST_F(Window, ClosingDuringARunKeepsWholeBlocks) {
