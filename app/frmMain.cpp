@@ -23,21 +23,21 @@ const std::vector<ControlRow>& ControlTable() {
   using forms::Align;
   static const std::vector<ControlRow> table = {
       {"Label1", {240, 150, 2445, 255}, 0, texts::kInputFolderLabel, kTahomaBold, AsLabel{}},
-      {"Picture1", {60, 360, 405, 345}, 10, "pic_input", kDefault, AsPicture{}},
+      {"Picture1", {60, 360, 405, 345}, 10, "pic_input", kDefault, AsPicture{"Label1"}},
       {"txtInputFolder", {480, 360, 3225, 345}, 4, "", kTahoma, AsTextField{&F::txtInputFolder, "Label1", {}, &F::txtInputFolder_DropFiles}},
       {"cmdInputFolder", {3750, 390, 375, 315}, 5, texts::kBrowseButton, kDefault,
        AsButton{&F::cmdInputFolder, &F::cmdInputFolder_Click, texts::kPickInputFolder}},
       {"Label2", {240, 840, 1995, 255}, 1, texts::kTargetFolderLabel, kTahomaBold, AsLabel{}},
-      {"Picture2", {60, 1050, 405, 345}, 11, "pic_target", kDefault, AsPicture{}},
+      {"Picture2", {60, 1050, 405, 345}, 11, "pic_target", kDefault, AsPicture{"Label2"}},
       {"txtTargetFolder", {480, 1050, 3225, 345}, 6, "", kTahoma, AsTextField{&F::txtTargetFolder, "Label2", {}, &F::txtTargetFolder_DropFiles}},
       {"cmdTargetFolder", {3750, 1080, 375, 315}, 9, texts::kBrowseButton, kDefault,
        AsButton{&F::cmdTargetFolder, &F::cmdTargetFolder_Click, texts::kPickTargetFolder}},
       {"Label3", {240, 1530, 1995, 255}, 2, texts::kMasterFilenameLabel, kTahomaBold, AsLabel{}},
-      {"Picture3", {60, 1740, 405, 345}, 12, "pic_master", kDefault, AsPicture{}},
+      {"Picture3", {60, 1740, 405, 345}, 12, "pic_master", kDefault, AsPicture{"Label3"}},
       {"txtMasterFilename", {480, 1740, 3225, 345}, 7, texts::kDefaultMaster, kTahoma,
        AsTextField{&F::txtMasterFilename, "Label3", &F::txtMasterFilename_Change}},
       {"Label4", {240, 2220, 1995, 255}, 3, texts::kArticleSeparatorLabel, kTahomaBold, AsLabel{}},
-      {"Picture4", {60, 2430, 405, 345}, 13, "pic_separator", kDefault, AsPicture{}},
+      {"Picture4", {60, 2430, 405, 345}, 13, "pic_separator", kDefault, AsPicture{"Label4"}},
       {"txtArticleSeparator", {480, 2430, 3225, 345}, 8, texts::kDefaultSeparator, kTahoma,
        AsTextField{&F::txtArticleSeparator, "Label4", &F::txtArticleSeparator_Change}},
       {"chkOpenMaster", {240, 2880, 3405, 255}, 19, texts::kOpenMasterCheck, kTahomaBold,
@@ -79,6 +79,14 @@ std::function<void()> Bound(FrmMain& frm, const Handler& handler) {
   return [&frm, handler] { handler(frm); };
 }
 
+// The label row of that name, or null.
+const ControlRow* LabelRow(const char* name) {
+  if (!name) return nullptr;
+  for (const ControlRow& r : ControlTable())
+    if (r.kind() == Kind::Label && std::string(r.name) == name) return &r;
+  return nullptr;
+}
+
 template <class Control>
 void Keep(FrmMain& frm, Control* FrmMain::*member, Control* control, const char* name) {
   if (member == nullptr) return;
@@ -101,9 +109,10 @@ void FrmMain::Initialize() {
                      a.onClick = Bound(*this, b.handler);
                      Keep(*this, b.member, form_->AddLabel(a), row.name);
                    },
-                   [&](const AsPicture&) {
+                   [&](const AsPicture& b) {
                      auto a = Placed<forms::PictureBoxArgs>(row);
                      a.image = row.text;
+                     if (const ControlRow* label = LabelRow(b.label)) a.accessibleName = SpokenName(label->text);
                      form_->AddPictureBox(a);
                    },
                    [&](const AsTextField& b) {
@@ -142,13 +151,13 @@ void FrmMain::Initialize() {
                                  chkOpenMaster,  lblWait,         Label5,            File1};
   for (const void* m : members)
     if (m == nullptr) throw std::logic_error("control table: a control of the window has no row");
-  // A field's label is a label of the table.
+  // The label that a field or a picture names is a label of the table.
   for (const ControlRow& row : ControlTable()) {
-    const auto* field = std::get_if<AsTextField>(&row.binding);
-    if (!field || !field->label) continue;
-    bool found = false;
-    for (const ControlRow& r : ControlTable()) found |= r.kind() == Kind::Label && std::string(r.name) == field->label;
-    if (!found) throw std::logic_error(std::string("control table: ") + row.name + " names no label row");
+    const char* label = nullptr;
+    if (const auto* field = std::get_if<AsTextField>(&row.binding)) label = field->label;
+    if (const auto* picture = std::get_if<AsPicture>(&row.binding)) label = picture->label;
+    if (label && !LabelRow(label))
+      throw std::logic_error(std::string("control table: ") + row.name + " names no label row");
   }
 }
 
@@ -179,6 +188,12 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
                      [this] { return form_->Closed(); }};
   merge::RunSystem sys{lister_, files_, pieceSize};
   return merge::RunMerge(w, sys);
+}
+
+std::string SpokenName(const std::string& caption) {
+  std::string name = Trim(caption);
+  if (!name.empty() && name.back() == ':') name = Trim(name.substr(0, name.size() - 1));
+  return name;
 }
 
 std::string Trim(const std::string& s) {

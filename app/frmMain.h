@@ -34,7 +34,11 @@ struct Bind {
   Handler handler;
 };
 using AsLabel = Bind<forms::Label>;
-struct AsPicture {};
+// A picture names the row of the label of the field beside it: screen
+// readers call the picture by that label, less its colon.
+struct AsPicture {
+  const char* label = nullptr;
+};
 // A field also names the row of the label that screen readers read for
 // it, and may take files dropped onto it.
 struct AsTextField : Bind<forms::TextField> {
@@ -93,6 +97,10 @@ const char* ProductUrl();
 // `sep`, titled `prompt` or, when that is empty, texts::kPickFolder.
 // The confirmed folder's path, or "" on cancel.
 std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep);
+
+// A label's caption as a name: less a final colon and the spaces around
+// it ("Input Folder :" gives "Input Folder").
+std::string SpokenName(const std::string& caption);
 
 // Removes leading and trailing spaces (U+0020 only).
 std::string Trim(const std::string& s);

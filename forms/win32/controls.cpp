@@ -4,7 +4,8 @@
 // a name for screen readers, the check box, STATIC labels (both shrink a
 // caption that would be cut off rather than cut it) coloured through
 // WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
-// our own for the 24x24 pictures with alpha.
+// our own for the 24x24 pictures with alpha, a focus mark and a name for
+// screen readers.
 // Leaves out: a window for the hidden file list, which holds the names the
 // core's lister gives.
 #include "forms/win32/backend.h"
@@ -232,7 +233,8 @@ constexpr char kPictureClass[] = "QuillmossPicture";
 
 // A borderless box that draws its image at its top left corner, blended
 // with alpha over the window's background, and takes the focus as a tab
-// stop.
+// stop, with the dotted focus rectangle while it has it (unless the
+// window hides keyboard cues).
 class Win32PictureBox final : public NativeControl, public PictureBox {
  public:
   Win32PictureBox(Win32Form& form, const PictureBoxArgs& args) : NativeControl(form, args) {
@@ -242,6 +244,7 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
     Premultiply();
     form.CreateChild(*this, kPictureClass, "", WS_TABSTOP, 0, args.rect, Font{});
     SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!args.accessibleName.empty()) SetAccessibleName(hwnd(), args.accessibleName);
   }
   ~Win32PictureBox() override {
     if (hwnd()) SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
@@ -277,6 +280,15 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
       case WM_LBUTTONDOWN:
         SetFocus(hwnd);
         return 0;
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+      case WM_UPDATEUISTATE: {
+        const LRESULT r = DefWindowProcA(hwnd, msg, wp, lp);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+      }
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
@@ -294,6 +306,7 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
     AlphaBlend(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight, bf);
     SelectObject(mem, old);
     DeleteDC(mem);
+    if (GetFocus() == hwnd && !(SendMessageA(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) DrawFocusRect(dc, &rc);
   }
 
   // The art holds straight alpha; AlphaBlend wants it premultiplied.

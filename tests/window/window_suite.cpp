@@ -394,6 +394,35 @@ TEST_F(Window, ScreenReadersNameFieldsByTheirLabelsAndButtonsByWhatTheyDo) {
   for (const auto& [name, spoken] : names) EXPECT_EQ(d->AccessibleName(name), spoken) << name;
 }
 
+// The pictures stay tab stops; each has a name after its field's label
+// and shows the focus mark while it has the focus, reached by Tab.
+TEST_F(Window, PicturesAreNamedAndShowTheFocus) {
+  const std::pair<const char*, const char*> pictures[] = {
+      {"Picture1", "Input Folder"},
+      {"Picture2", "Target Folder"},
+      {"Picture3", "Master Filename"},
+      {"Picture4", "Article Seperator"},
+  };
+  d->Focus("cmdTargetFolder");  // the tab stop before the pictures
+  std::vector<std::vector<uint32_t>> plain;
+  for (const auto& [picture, name] : pictures) {
+    EXPECT_EQ(d->AccessibleName(picture), name);
+    plain.push_back(d->Pixels(picture));
+  }
+  for (size_t p = 0; p < 4; ++p) {
+    const char* picture = pictures[p].first;
+    d->Press(Key::Tab);
+    ASSERT_EQ(d->Focused(), picture);
+    const std::vector<uint32_t> marked = d->Pixels(picture);
+    ASSERT_EQ(marked.size(), plain[p].size()) << picture;
+    size_t changed = 0;
+    for (size_t i = 0; i < marked.size(); ++i) changed += marked[i] != plain[p][i];
+    EXPECT_GE(changed, 20u) << picture << " shows no focus mark";
+  }
+  d->Press(Key::Tab);
+  for (size_t p = 0; p < 4; ++p) EXPECT_EQ(d->Pixels(pictures[p].first), plain[p]) << pictures[p].first;
+}
+
 TEST_F(Window, OneDroppedFolderFillsItsFieldAndNothingElseDoes) {
   qmtest::TempDir dir;
   const std::string folder = dir.Sub("In");  // with its separator
