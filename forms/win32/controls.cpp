@@ -205,8 +205,10 @@ class Win32Label final : public NativeControl, public Label {
   }
 
  private:
-  // The STATIC paints, through WM_PRINTCLIENT, into a DC that keeps it off
-  // the other controls.
+  // The STATIC paints, through WM_PRINTCLIENT, into a bitmap that goes to
+  // the screen in one copy, through a DC that keeps it off the other
+  // controls: the screen never shows the strip filled and not yet written,
+  // as a caption that changes for every article would show it.
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<Win32Label*>(GetWindowLongPtrA(h, GWLP_USERDATA));
     if (!self) return DefWindowProcA(h, msg, wp, lp);
@@ -214,11 +216,38 @@ class Win32Label final : public NativeControl, public Label {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       self->form_.ClipLabel(h, dc);
-      CallWindowProcA(self->static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+      self->PaintBuffered(h, dc);
       EndPaint(h, &ps);
       return 0;
     }
+    if (msg == WM_SETTEXT) {
+      // The STATIC would draw the new text at once, straight onto the
+      // screen: the text goes in with drawing off, and WM_PAINT draws it.
+      CallWindowProcA(self->static_, h, WM_SETREDRAW, FALSE, 0);
+      const LRESULT r = CallWindowProcA(self->static_, h, msg, wp, lp);
+      CallWindowProcA(self->static_, h, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(h, nullptr, FALSE);
+      return r;
+    }
     return CallWindowProcA(self->static_, h, msg, wp, lp);
+  }
+
+  void PaintBuffered(HWND h, HDC dc) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = mem ? CreateCompatibleBitmap(dc, rc.right, rc.bottom) : nullptr;
+    if (!bitmap) {  // no memory for it: straight onto the screen
+      if (mem) DeleteDC(mem);
+      CallWindowProcA(static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+      return;
+    }
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    CallWindowProcA(static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+    BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
   }
 
   WNDPROC static_ = nullptr;
