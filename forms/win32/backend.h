@@ -122,6 +122,11 @@ class Win32Form final : public Form {
     HWND from = nullptr, to = nullptr;
   };
   FocusReturn& focusReturn() { return focusReturn_; }
+  // The control that has the focus, or that gets it when the window is
+  // next activated.
+  HWND FocusedControl() const;
+  // Gives `control` the focus, now or when the window is next activated.
+  void GiveFocus(HWND control);
 
   // Every event handler of the program runs through here, so that a close
   // during a handler waits until it has returned.

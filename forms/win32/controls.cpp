@@ -116,7 +116,7 @@ class Win32Button final : public NativeControl, public Button {
     if (on) {
       EnableWindow(hwnd(), TRUE);
       if (back.from != hwnd()) return;
-      if (GetFocus() == back.to) SetFocus(hwnd());
+      if (form_.FocusedControl() == back.to) form_.GiveFocus(hwnd());
       back = {};
       return;
     }
