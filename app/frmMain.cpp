@@ -236,8 +236,8 @@ bool Trims(const FolderField& f, const fsys::Lister& lister) { return f.trim && 
 // The two "..." buttons: pick a folder, starting at the last one, and write
 // it into the field as folder text.
 void PickInto(FrmMain& frm, forms::Runtime& rt, fsys::Lister& lister, const FolderField& f) {
-  const char sep = lister.Separator();
   if (frm.picking) return;
+  const char sep = lister.Separator();
   if (frm.lastFolder.empty()) frm.lastFolder = rt.FirstPickerFolder();
   std::string picked;
   {
