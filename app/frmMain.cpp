@@ -23,21 +23,21 @@ const std::vector<ControlRow>& ControlTable() {
   using forms::Align;
   static const std::vector<ControlRow> table = {
       {"Label1", {240, 150, 2445, 255}, 0, texts::kInputFolderLabel, kTahomaBold, AsLabel{}},
-      {"Picture1", {60, 360, 405, 345}, 10, "pic_input", kDefault, AsPicture{}},
+      {"Picture1", {60, 360, 405, 345}, 10, "pic_input", kDefault, AsPicture{"Label1"}},
       {"txtInputFolder", {480, 360, 3225, 345}, 4, "", kTahoma, AsTextField{&F::txtInputFolder, "Label1", {}, &F::txtInputFolder_DropFiles}},
       {"cmdInputFolder", {3750, 390, 375, 315}, 5, texts::kBrowseButton, kDefault,
        AsButton{&F::cmdInputFolder, &F::cmdInputFolder_Click, texts::kPickInputFolder}},
       {"Label2", {240, 840, 1995, 255}, 1, texts::kTargetFolderLabel, kTahomaBold, AsLabel{}},
-      {"Picture2", {60, 1050, 405, 345}, 11, "pic_target", kDefault, AsPicture{}},
+      {"Picture2", {60, 1050, 405, 345}, 11, "pic_target", kDefault, AsPicture{"Label2"}},
       {"txtTargetFolder", {480, 1050, 3225, 345}, 6, "", kTahoma, AsTextField{&F::txtTargetFolder, "Label2", {}, &F::txtTargetFolder_DropFiles}},
       {"cmdTargetFolder", {3750, 1080, 375, 315}, 9, texts::kBrowseButton, kDefault,
        AsButton{&F::cmdTargetFolder, &F::cmdTargetFolder_Click, texts::kPickTargetFolder}},
       {"Label3", {240, 1530, 1995, 255}, 2, texts::kMasterFilenameLabel, kTahomaBold, AsLabel{}},
-      {"Picture3", {60, 1740, 405, 345}, 12, "pic_master", kDefault, AsPicture{}},
+      {"Picture3", {60, 1740, 405, 345}, 12, "pic_master", kDefault, AsPicture{"Label3"}},
       {"txtMasterFilename", {480, 1740, 3225, 345}, 7, texts::kDefaultMaster, kTahoma,
        AsTextField{&F::txtMasterFilename, "Label3", &F::txtMasterFilename_Change}},
       {"Label4", {240, 2220, 1995, 255}, 3, texts::kArticleSeparatorLabel, kTahomaBold, AsLabel{}},
-      {"Picture4", {60, 2430, 405, 345}, 13, "pic_separator", kDefault, AsPicture{}},
+      {"Picture4", {60, 2430, 405, 345}, 13, "pic_separator", kDefault, AsPicture{"Label4"}},
       {"txtArticleSeparator", {480, 2430, 3225, 345}, 8, texts::kDefaultSeparator, kTahoma,
        AsTextField{&F::txtArticleSeparator, "Label4", &F::txtArticleSeparator_Change}},
       {"chkOpenMaster", {240, 2880, 3405, 255}, 19, texts::kOpenMasterCheck, kTahomaBold,
@@ -82,6 +82,14 @@ std::function<void()> Bound(FrmMain& frm, const Handler& handler) {
   return [&frm, handler] { handler(frm); };
 }
 
+// The label row of that name, or null.
+const ControlRow* LabelRow(const char* name) {
+  if (!name) return nullptr;
+  for (const ControlRow& r : ControlTable())
+    if (r.kind() == Kind::Label && std::string(r.name) == name) return &r;
+  return nullptr;
+}
+
 template <class Control>
 void Keep(FrmMain& frm, Control* FrmMain::*member, Control* control, const char* name) {
   if (member == nullptr) return;
@@ -104,9 +112,10 @@ void FrmMain::Initialize() {
                      a.onClick = Bound(*this, b.handler);
                      Keep(*this, b.member, form_->AddLabel(a), row.name);
                    },
-                   [&](const AsPicture&) {
+                   [&](const AsPicture& b) {
                      auto a = Placed<forms::PictureBoxArgs>(row);
                      a.image = row.text;
+                     if (const ControlRow* label = LabelRow(b.label)) a.accessibleName = SpokenName(label->text);
                      form_->AddPictureBox(a);
                    },
                    [&](const AsTextField& b) {
@@ -144,13 +153,13 @@ void FrmMain::Initialize() {
                                  chkOpenMaster,  lblWait,         Label5,            File1};
   for (const void* m : members)
     if (m == nullptr) throw std::logic_error("control table: a control of the window has no row");
-  // A field's label is a label of the table.
+  // The label that a field or a picture names is a label of the table.
   for (const ControlRow& row : ControlTable()) {
-    const auto* field = std::get_if<AsTextField>(&row.binding);
-    if (!field || !field->label) continue;
-    bool found = false;
-    for (const ControlRow& r : ControlTable()) found |= r.kind() == Kind::Label && std::string(r.name) == field->label;
-    if (!found) throw std::logic_error(std::string("control table: ") + row.name + " names no label row");
+    const char* label = nullptr;
+    if (const auto* field = std::get_if<AsTextField>(&row.binding)) label = field->label;
+    if (const auto* picture = std::get_if<AsPicture>(&row.binding)) label = picture->label;
+    if (label && !LabelRow(label))
+      throw std::logic_error(std::string("control table: ") + row.name + " names no label row");
   }
 }
 
@@ -183,6 +192,12 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
   return merge::RunMerge(w, sys);
 }
 
+std::string SpokenName(const std::string& caption) {
+  std::string name = Trim(caption);
+  if (!name.empty() && name.back() == ':') name = Trim(name.substr(0, name.size() - 1));
+  return name;
+}
+
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
@@ -206,7 +221,8 @@ std::string FolderText(const std::string& path, bool trim, char sep) {
 namespace {
 
 // A folder field and how its "..." button fills it: the picker's prompt,
-// and whether the chosen path loses its spaces.
+// and whether the chosen path loses its spaces where names cannot end in
+// them.
 struct FolderField {
   forms::TextField* FrmMain::*field;
   const char* prompt;
@@ -215,11 +231,26 @@ struct FolderField {
 constexpr FolderField kInputFolder{&FrmMain::txtInputFolder, texts::kPickInputFolder, true};
 constexpr FolderField kTargetFolder{&FrmMain::txtTargetFolder, texts::kPickTargetFolder, false};
 
+// The input field's trim is for Windows, whose names cannot end in spaces;
+// where they can, a folder's text is its exact name.
+bool Trims(const FolderField& f, const fsys::Lister& lister) { return f.trim && !lister.NamesMayEndInSpaces(); }
+
 // The two "..." buttons: pick a folder, starting at the last one, and write
 // it into the field as folder text.
-void PickInto(FrmMain& frm, forms::Runtime& rt, const FolderField& f, char sep) {
+void PickInto(FrmMain& frm, forms::Runtime& rt, fsys::Lister& lister, const FolderField& f) {
+  if (frm.picking) return;
+  const char sep = lister.Separator();
   if (frm.lastFolder.empty()) frm.lastFolder = rt.FirstPickerFolder();
-  const std::string folder = FolderText(BrowseForFolder(rt, frm.lastFolder, f.prompt, sep), f.trim, sep);
+  std::string picked;
+  {
+    frm.picking = true;
+    struct Done {
+      bool& picking;
+      ~Done() { picking = false; }
+    } done{frm.picking};
+    picked = BrowseForFolder(rt, frm.lastFolder, f.prompt, sep);
+  }
+  const std::string folder = FolderText(picked, Trims(f, lister), sep);
   if (folder.empty()) return;
   forms::TextField& field = *(frm.*f.field);
   field.SetText(folder);
@@ -230,7 +261,7 @@ void PickInto(FrmMain& frm, forms::Runtime& rt, const FolderField& f, char sep) 
 // asks) fills the field as its button would.
 bool DropInto(FrmMain& frm, fsys::Lister& lister, const FolderField& f, const std::vector<std::string>& paths) {
   if (paths.size() != 1 || !fsys::PathExists("", paths.front(), lister)) return false;
-  const std::string folder = FolderText(paths.front(), f.trim, lister.Separator());
+  const std::string folder = FolderText(paths.front(), Trims(f, lister), lister.Separator());
   if (folder.empty()) return false;
   (frm.*f.field)->SetText(folder);
   return true;
@@ -238,9 +269,9 @@ bool DropInto(FrmMain& frm, fsys::Lister& lister, const FolderField& f, const st
 
 }  // namespace
 
-void FrmMain::cmdInputFolder_Click() { PickInto(*this, rt_, kInputFolder, lister_.Separator()); }
+void FrmMain::cmdInputFolder_Click() { PickInto(*this, rt_, lister_, kInputFolder); }
 
-void FrmMain::cmdTargetFolder_Click() { PickInto(*this, rt_, kTargetFolder, lister_.Separator()); }
+void FrmMain::cmdTargetFolder_Click() { PickInto(*this, rt_, lister_, kTargetFolder); }
 
 bool FrmMain::txtInputFolder_DropFiles(const std::vector<std::string>& paths) {
   return DropInto(*this, lister_, kInputFolder, paths);

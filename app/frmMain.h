@@ -34,7 +34,11 @@ struct Bind {
   Handler handler;
 };
 using AsLabel = Bind<forms::Label>;
-struct AsPicture {};
+// A picture names the row of the label of the field beside it: screen
+// readers call the picture by that label, less its colon.
+struct AsPicture {
+  const char* label = nullptr;
+};
 // A field also names the row of the label that screen readers read for
 // it, and may take files dropped onto it.
 struct AsTextField : Bind<forms::TextField> {
@@ -94,6 +98,10 @@ const char* ProductUrl();
 // The confirmed folder's path, or "" on cancel.
 std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep);
 
+// A label's caption as a name: less a final colon and the spaces around
+// it ("Input Folder :" gives "Input Folder").
+std::string SpokenName(const std::string& caption);
+
 // Removes leading and trailing spaces (U+0020 only).
 std::string Trim(const std::string& s);
 
@@ -148,6 +156,10 @@ class FrmMain {
 
   // Used only by the two "..." buttons.
   std::string lastFolder;
+  // True while a "..." button's picker is open. One picker at a time: a
+  // click on either button meanwhile (the second click of a double click)
+  // opens none.
+  bool picking = false;
   // The size of the pieces in which a run reads a large article; tests and
   // benchmarks make it small or try others.
   size_t pieceSize = merge::kPieceSize;

@@ -96,8 +96,12 @@ struct LabelArgs : ControlArgs {
 };
 
 // Image names: "pic_input", "pic_target", "pic_master", "pic_separator".
+// A picture is a tab stop: it shows the platform's focus mark while it has
+// the focus.
 struct PictureBoxArgs : ControlArgs {
   std::string image;
+  // What a screen reader calls the picture. Empty: no name.
+  std::string accessibleName;
 };
 
 // Never shown. It lists "*.txt" alone (fsys/file_list.h).

@@ -40,6 +40,10 @@ class Lister {
   // The entry name that opening a path ending in `typed` reaches: Windows
   // drops trailing dots and spaces; elsewhere the name stays as typed.
   virtual std::string OpenedName(const std::string& typed) const { return typed; }
+  // Whether a name may end in spaces. Windows drops them when it opens a
+  // path, so that the input folder's picked or dropped text loses them by
+  // rule there; elsewhere they belong to the name and stay.
+  virtual bool NamesMayEndInSpaces() const { return true; }
   // Whether the file system opens the entry `listed` of `folder` (ending in
   // its separator) under the name `typed`, the two names being equal
   // without regard to case but not byte for byte. Where names ignore case,

@@ -50,7 +50,10 @@ class FakeLister : public fsys::Lister {
   }
   char Separator() const override { return sep_; }
   std::string FoldCase(const std::string& s) const override { return fsys::FoldAscii(s); }
+  bool NamesMayEndInSpaces() const override { return namesMayEndInSpaces; }
 
+  // Windows' rule unless a test says otherwise.
+  bool namesMayEndInSpaces = false;
   std::vector<std::string> patterns;
   int open = 0;
   int closes = 0;

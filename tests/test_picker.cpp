@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,15 @@ TEST_F(FolderButtons, OnlyTheInputButtonTrimsSpaces) {
   EXPECT_EQ(frm.txtInputFolder->Text(), "/home/a/In/");  // nothing left: unchanged
 }
 
+// Where names may end in spaces (Linux), both buttons keep them.
+TEST_F(FolderButtons, WhereNamesMayEndInSpacesBothButtonsKeepThem) {
+  lister.namesMayEndInSpaces = true;
+  Pick("cmdInputFolder", "/home/a/In  ");
+  EXPECT_EQ(frm.txtInputFolder->Text(), "/home/a/In  /");
+  Pick("cmdTargetFolder", " /home/a/Out ");
+  EXPECT_EQ(frm.txtTargetFolder->Text(), " /home/a/Out /");
+}
+
 TEST_F(FolderButtons, LastFolderSurvivesResetAndTyping) {
   Pick("cmdInputFolder", "/home/a/In");
   frm.cmdReset_Click();
@@ -124,18 +134,28 @@ TEST_F(FolderButtons, LastFolderSurvivesResetAndTyping) {
   EXPECT_EQ(picker.start, "/home/a/In");
 }
 
-TEST_F(FolderButtons, ThePickerThatReturnsLastSetsTheLastFolder) {
-  // While the input picker is open, the target button picks /b.
+// One picker at a time: while one is open, a click on either button (the
+// second click of a double click) opens none, and once it has closed the
+// buttons open pickers again, also after a picker that failed.
+TEST_F(FolderButtons, WhileAPickerIsOpenTheButtonsOpenNoOther) {
   picker.whileOpen = [&] {
     picker.whileOpen = nullptr;
     picker.reply = "/b";
+    rt.form()->ButtonNamed("cmdInputFolder")->Click();
     rt.form()->ButtonNamed("cmdTargetFolder")->Click();
   };
   Pick("cmdInputFolder", "/a");
-  EXPECT_EQ(picker.opened, 2);
-  EXPECT_EQ(frm.txtTargetFolder->Text(), "/b/");
+  EXPECT_EQ(picker.opened, 1);
   EXPECT_EQ(frm.txtInputFolder->Text(), "/a/");
+  EXPECT_EQ(frm.txtTargetFolder->Text(), "");
   EXPECT_EQ(frm.lastFolder, "/a/");
+
+  picker.whileOpen = [] { throw std::runtime_error("picker failed"); };
+  EXPECT_THROW(Pick("cmdTargetFolder", "/c"), std::runtime_error);
+  picker.whileOpen = nullptr;
+  Pick("cmdTargetFolder", "/c");
+  EXPECT_EQ(picker.opened, 3);
+  EXPECT_EQ(frm.txtTargetFolder->Text(), "/c/");
 }
 
 // A folder dropped onto a folder field follows its button's rule, and
@@ -158,14 +178,19 @@ TEST_F(FolderButtons, ADroppedFolderTakesItsButtonsRule) {
       {true, {"/home/a/In", "/"}, false, ""},
       {false, {"/home/a/In/a.txt"}, false, ""},
   };
-  for (const auto& c : cases) {
+  auto check = [&](const auto& c) {
     frm.cmdReset_Click();
     forms::TextField* field = c.input ? frm.txtInputFolder : frm.txtTargetFolder;
     const bool taken = c.input ? frm.txtInputFolder_DropFiles(c.paths) : frm.txtTargetFolder_DropFiles(c.paths);
     const std::string what = c.paths.empty() ? "nothing" : c.paths.front();
     EXPECT_EQ(taken, c.taken) << what;
     EXPECT_EQ(field->Text(), c.text) << what;
-  }
+  };
+  for (const auto& c : cases) check(c);
+  // Where names may end in spaces, the input field keeps them too.
+  lister.namesMayEndInSpaces = true;
+  std::remove_reference_t<decltype(cases[0])> spaces{true, {"/home/a/Sp  "}, true, "/home/a/Sp  /"};
+  check(spaces);
   EXPECT_EQ(frm.lastFolder, "");
   EXPECT_EQ(lister.open, 0);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -227,23 +228,34 @@ TEST_F(Win32Window, LabelsNeverPaintOverTheFields) {
                                                        {"Label2", "txtTargetFolder"},
                                                        {"Label3", "txtMasterFilename"},
                                                        {"Label4", "txtArticleSeparator"}};
-  RedrawWindow(Form(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  for (const auto& [label, field] : pairs) {
-    // A label repaints alone: its text or colour changed, or a window that
-    // covered it went away.
-    RedrawWindow(Ctl(label), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const qmtest::PxRect l = d->ControlRect(label), f = d->ControlRect(field);
-    ASSERT_GT(l.y + l.h, f.y) << label << " no longer reaches into " << field;
-    const int beyond = l.x + l.w + 2;
-    ASSERT_LT(beyond, f.x + f.w - 2) << field;
-    const Shot shot(Form());
-    int covered = 0;
-    for (int y = f.y; y < l.y + l.h; ++y)
-      for (int x = f.x + 1; x < l.x + l.w; ++x) covered += shot.At(x, y) != shot.At(beyond, y);
-    EXPECT_EQ(covered, 0) << label << " over " << field;
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    EXPECT_NE(shot.At(beyond, f.y), static_cast<DWORD>(GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)))
-        << field << " shows no top border";
+  // A label repaints alone when its text changes, or when a window that
+  // covered it goes away.
+  const std::pair<const char*, std::function<void(HWND)>> repaints[] = {
+      {"new caption",
+       [&](HWND h) {
+         SetWindowTextA(h, "changed");
+         d->Settle();
+       }},
+      {"repaint", [](HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }},
+  };
+  for (const auto& [how, repaint] : repaints) {
+    RedrawWindow(Form(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (const auto& [label, field] : pairs) {
+      repaint(Ctl(label));
+      const qmtest::PxRect l = d->ControlRect(label), f = d->ControlRect(field);
+      ASSERT_GT(l.y + l.h, f.y) << label << " no longer reaches into " << field;
+      const int beyond = l.x + l.w + 2;
+      ASSERT_LT(beyond, f.x + f.w - 2) << field;
+      const Shot shot(Form());
+      int covered = 0;
+      for (int y = f.y; y < l.y + l.h; ++y)
+        for (int x = f.x + 1; x < l.x + l.w; ++x) covered += shot.At(x, y) != shot.At(beyond, y);
+      EXPECT_EQ(covered, 0) << label << " over " << field << " after a " << how;
+      const COLORREF face = GetSysColor(COLOR_BTNFACE);
+      EXPECT_NE(shot.At(beyond, f.y),
+                static_cast<DWORD>(GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)))
+          << field << " shows no top border";
+    }
   }
 }
 

@@ -2,10 +2,11 @@
 // Implements: forms::Form and the control interfaces on a QWidget window
 // with QLineEdit, QPushButton (Enter clicks the one with the focus),
 // QCheckBox, QLabel (colours from the palette, hand cursor, clicks) and
-// painted picture boxes, placed in twips at the screen's logical DPI with
+// painted picture boxes with a focus mark, placed in twips at the screen's logical DPI with
 // no layout; the tab order; centring; the window icons; Tahoma or its
 // stand-ins, smaller where a caption would be cut; names for screen
-// readers (a field's buddy label, a button's accessible name); local
+// readers (a field's buddy label, a button's or a picture's accessible
+// name); local
 // folders dropped onto a field.
 // Leaves out: owner windows (there are none, so the icons go to the window
 // alone) and a window for the hidden file list.
@@ -25,6 +26,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
@@ -164,6 +167,8 @@ class ClickLabel final : public QLabel {
 };
 
 // Draws its image at the top left on the window's background; no border.
+// With the focus it draws the style's focus mark around itself, as the
+// style draws it: after a Tab, not after a click.
 class PictureWidget final : public QWidget {
  public:
   PictureWidget(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), pixmap_(pixmap) {
@@ -175,6 +180,11 @@ class PictureWidget final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.drawPixmap(0, 0, pixmap_);
+    if (!hasFocus()) return;
+    QStyleOptionFocusRect mark;
+    mark.initFrom(this);
+    mark.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &p, this);
   }
 
  private:
@@ -261,18 +271,35 @@ class QtTextField final : public TextField {
 
 class QtButton final : public Button {
  public:
-  QtButton(QPushButton* button, std::function<void()> onClick, Host& host)
-      : button_(button), onClick_(std::move(onClick)) {
+  QtButton(QPushButton* button, std::function<void()> onClick, Host& host, FocusReturn& back)
+      : button_(button), onClick_(std::move(onClick)), back_(back) {
     QObject::connect(button_, &QPushButton::clicked, button_, [this, &host] {
       if (onClick_) host.Dispatch(onClick_);
     });
   }
-  void SetEnabled(bool on) override { button_->setEnabled(on); }
+  // Qt hands the focus of a button that it disables on along the tab
+  // order; the button takes it back when enabled, unless it has moved on.
+  void SetEnabled(bool on) override {
+    QWidget* window = button_->window();
+    if (!on) {
+      const bool had = window->focusWidget() == button_;
+      button_->setEnabled(false);
+      if (!had) return;
+      if (back_.to != button_ || !back_.from) back_.from = button_;  // else it had come from an earlier button
+      back_.to = window->focusWidget();
+      return;
+    }
+    button_->setEnabled(true);
+    if (back_.from != button_) return;
+    if (back_.to && window->focusWidget() == back_.to) button_->setFocus(Qt::OtherFocusReason);
+    back_ = {};
+  }
   bool Enabled() const override { return button_->isEnabled(); }
 
  private:
   QPushButton* button_;
   std::function<void()> onClick_;
+  FocusReturn& back_;
 };
 
 class QtCheckBox final : public CheckBox {
@@ -365,7 +392,7 @@ Button* QtForm::AddButton(const ButtonArgs& args) {
   b->setDefault(false);
   if (!args.accessibleName.empty()) b->setAccessibleName(ToQ(args.accessibleName));
   Place(b, args);
-  buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_));
+  buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_, focusReturn_));
   return buttons_.back().get();
 }
 
@@ -404,6 +431,7 @@ Label* QtForm::AddLabel(const LabelArgs& args) {
 PictureBox* QtForm::AddPictureBox(const PictureBoxArgs& args) {
   auto* p = new PictureWidget(QPixmap(QStringLiteral(":/quillmoss/") + ToQ(args.image) + QStringLiteral(".png")),
                               window_);
+  if (!args.accessibleName.empty()) p->setAccessibleName(ToQ(args.accessibleName));
   Place(p, args);
   pictures_.push_back(std::make_unique<QtPictureBox>());
   return pictures_.back().get();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +38,13 @@ std::string FromQ(const QString& s);
 // Condensed, then DejaVu Sans. An empty face gives the window's default.
 QFont MakeFont(const Font& font);
 QFont WindowDefaultFont();
+
+// A button that had the focus when it was disabled, and the widget that
+// the focus went on to: enabled again, the button takes the focus back if
+// it is still there, as after a run started from the keyboard.
+struct FocusReturn {
+  QPointer<QWidget> from, to;
+};
 
 class QtForm final : public Form {
  public:
@@ -67,6 +75,7 @@ class QtForm final : public Form {
   bool closed_ = false;
   QWidget* window_;  // owned; deleted in the destructor, after the controls
   std::vector<std::pair<int, QWidget*>> tabStops_;
+  FocusReturn focusReturn_;
   // Each field and the name of the label that names it.
   std::vector<std::pair<QWidget*, std::string>> labelled_;
   std::vector<std::unique_ptr<TextField>> fields_;

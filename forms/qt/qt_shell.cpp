@@ -1,8 +1,9 @@
 // Qt Widgets backend: the folder picker and the icon groups.
 // Implements: a parentless QFileDialog for folders, opened at the start
 // folder in a loop of its own and cancelled when the window closes, and
-// the icons of a group at the style's large and small sizes, also in each
-// screen's device pixels, one QIcon per group. Leaves out: items without a
+// the icons of a group at the style's large and small sizes, each size in
+// device pixels drawn from the artwork made for it or from larger artwork,
+// one QIcon per group. Leaves out: items without a
 // local path and paths that do not fit 4096 bytes, which give nothing.
 #include "forms/qt/qt_shell.h"
 
@@ -10,13 +11,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QStyle>
 #include <algorithm>
-#include <cmath>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "forms/qt/qt_form.h"
@@ -28,8 +28,8 @@ namespace {
 // A path and its NUL must fit the Linux longest path.
 constexpr size_t kPathBuffer = 4096;
 
-// The pickers that are open, innermost last: the other "..." button can
-// open a second one while the first is up.
+// The pickers that are open, innermost last. The window opens one at a
+// time; the list does not count on it.
 std::vector<QFileDialog*> g_open;
 
 }  // namespace
@@ -66,32 +66,65 @@ void CloseFolderPickers() {
   for (QFileDialog* d : std::vector<QFileDialog*>(g_open)) d->reject();
 }
 
+namespace {
+
+// The artwork of an icon group. Each size is drawn from the picture made
+// for it, else from the smallest larger one scaled down, never from a
+// smaller one scaled up (but past the largest). The sizes offered are the
+// style's; the window system asks for each in device pixels, which at a
+// scale of 1.5 are the 24 and 48 pixel pictures themselves.
+class ArtIconEngine final : public QIconEngine {
+ public:
+  ArtIconEngine(std::map<int, QPixmap> art, QList<QSize> offered) : art_(std::move(art)), offered_(std::move(offered)) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    if (art_.empty() || side <= 0) return {};
+    auto it = art_.lower_bound(side);
+    if (it == art_.end()) --it;
+    QPixmap pm = it->second;
+    if (pm.width() != side) pm = pm.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return pm;
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+    pm.setDevicePixelRatio(dpr);
+    painter->drawPixmap(rect, pm);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return offered_; }
+  QIconEngine* clone() const override { return new ArtIconEngine(*this); }
+  QString key() const override { return QStringLiteral("QuillmossArt"); }
+  bool isNull() override { return art_.empty(); }
+
+ private:
+  std::map<int, QPixmap> art_;  // by width
+  QList<QSize> offered_;
+};
+
+}  // namespace
+
 QIcon GroupIcon(const std::string& group) {
   static std::map<std::string, QIcon> loaded;
   auto it = loaded.find(group);
   if (it != loaded.end()) return it->second;
-  QStyle* style = QApplication::style();
   const QString base = QStringLiteral(":/quillmoss/") + ToQ(group).toLower() + QLatin1Char('-');
-  // The style's large and small icon sizes, and the same in the device
-  // pixels of each screen that Qt scales: at 144 DPI the window manager
-  // draws the small icon at 24 pixels.
-  std::set<int> sizes;
-  for (const QStyle::PixelMetric metric : {QStyle::PM_LargeIconSize, QStyle::PM_SmallIconSize}) {
-    const int size = style->pixelMetric(metric);
-    sizes.insert(size);
-    for (const QScreen* screen : QGuiApplication::screens())
-      sizes.insert(static_cast<int>(std::lround(size * screen->devicePixelRatio())));
+  std::map<int, QPixmap> art;
+  for (int s : {16, 24, 32, 48, 64, 128, 256}) {
+    QPixmap pm;
+    if (pm.load(base + QString::number(s) + QStringLiteral(".png"))) art.emplace(pm.width(), pm);
   }
   QIcon icon;
-  for (const int size : sizes) {
-    // The group's picture drawn nearest the size, larger ones first.
-    QPixmap pm;
-    for (int s : {16, 24, 32, 48, 64, 128, 256}) {
-      if (s >= size && pm.load(base + QString::number(s) + QStringLiteral(".png"))) break;
+  if (!art.empty()) {
+    // The style's large and small icon sizes; with Qt's scaling the window
+    // system asks for them in device pixels.
+    QStyle* style = QApplication::style();
+    QList<QSize> offered;
+    for (const QStyle::PixelMetric metric : {QStyle::PM_SmallIconSize, QStyle::PM_LargeIconSize}) {
+      const int size = style->pixelMetric(metric);
+      if (!offered.contains(QSize(size, size))) offered << QSize(size, size);
     }
-    if (pm.isNull()) continue;
-    if (pm.width() != size) pm = pm.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    icon.addPixmap(pm);
+    icon = QIcon(new ArtIconEngine(std::move(art), offered));
   }
   loaded.emplace(group, icon);
   return icon;

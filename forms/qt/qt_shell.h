@@ -19,9 +19,10 @@ std::optional<std::string> PickFolderWithDialog(const std::string& title, const 
 void CloseFolderPickers();
 
 // The icon group as the embedded pictures ":/quillmoss/<group>-<size>.png",
-// at the style's large and small icon sizes and at those sizes in each
-// screen's device pixels; null when the group is missing. One icon per
-// group for the life of the program.
+// offered at the style's large and small icon sizes; each size in device
+// pixels comes from the picture of that size, or from a larger one scaled
+// down. Null when the group is missing. One icon per group for the life of
+// the program.
 QIcon GroupIcon(const std::string& group);
 
 }  // namespace forms::qt

@@ -115,6 +115,19 @@ class Win32Form final : public Form {
   NativeControl* Find(const std::string& name) const;
   NativeControl* Find(HWND hwnd) const;
 
+  // A button that had the focus when it was disabled, and the control the
+  // focus went on to: enabled again, the button takes the focus back if it
+  // is still there.
+  struct FocusReturn {
+    HWND from = nullptr, to = nullptr;
+  };
+  FocusReturn& focusReturn() { return focusReturn_; }
+  // The control that has the focus, or that gets it when the window is
+  // next activated.
+  HWND FocusedControl() const;
+  // Gives `control` the focus, now or when the window is next activated.
+  void GiveFocus(HWND control);
+
   // Every event handler of the program runs through here, so that a close
   // during a handler waits until it has returned.
   void RunHandler(const std::function<void()>& handler);
@@ -149,6 +162,7 @@ class Win32Form final : public Form {
   HWND hwnd_ = nullptr;
   bool closed_ = false;
   HWND focus_ = nullptr;
+  FocusReturn focusReturn_;
   int nextId_ = 1000;
   std::vector<std::unique_ptr<NativeControl>> controls_;
   std::map<HWND, NativeControl*> byHwnd_;

@@ -4,7 +4,8 @@
 // a name for screen readers, the check box, STATIC labels (both shrink a
 // caption that would be cut off rather than cut it) coloured through
 // WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
-// our own for the 24x24 pictures with alpha.
+// our own for the 24x24 pictures with alpha, a focus mark and a name for
+// screen readers.
 // Leaves out: a window for the hidden file list, which holds the names the
 // core's lister gives.
 #include "forms/win32/backend.h"
@@ -111,13 +112,26 @@ class Win32Button final : public NativeControl, public Button {
     if (!args.accessibleName.empty()) SetAccessibleName(hwnd(), args.accessibleName);
   }
   void SetEnabled(bool on) override {
-    // A disabled window keeps no focus: hand it on along the tab order
-    // so that the keyboard still reaches the window.
-    if (!on && GetFocus() == hwnd()) {
-      HWND next = GetNextDlgTabItem(form_.hwnd(), hwnd(), FALSE);
-      if (next && next != hwnd()) SetFocus(next);
+    Win32Form::FocusReturn& back = form_.focusReturn();
+    if (on) {
+      EnableWindow(hwnd(), TRUE);
+      if (back.from != hwnd()) return;
+      if (form_.FocusedControl() == back.to) form_.GiveFocus(hwnd());
+      back = {};
+      return;
     }
-    EnableWindow(hwnd(), on ? TRUE : FALSE);
+    // A disabled window keeps no focus: hand it on along the tab order
+    // so that the keyboard still reaches the window, and take it back when
+    // enabled, unless it has moved on.
+    if (GetFocus() == hwnd()) {
+      HWND next = GetNextDlgTabItem(form_.hwnd(), hwnd(), FALSE);
+      if (next && next != hwnd()) {
+        SetFocus(next);
+        if (back.to != hwnd() || !back.from) back.from = hwnd();  // else it had come from an earlier button
+        back.to = next;
+      }
+    }
+    EnableWindow(hwnd(), FALSE);
   }
   bool Enabled() const override { return IsWindowEnabled(hwnd()) != FALSE; }
   void OnCommand(int code) override {
@@ -191,8 +205,10 @@ class Win32Label final : public NativeControl, public Label {
   }
 
  private:
-  // The STATIC paints, through WM_PRINTCLIENT, into a DC that keeps it off
-  // the other controls.
+  // The STATIC paints, through WM_PRINTCLIENT, into a bitmap that goes to
+  // the screen in one copy, through a DC that keeps it off the other
+  // controls: the screen never shows the strip filled and not yet written,
+  // as a caption that changes for every article would show it.
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<Win32Label*>(GetWindowLongPtrA(h, GWLP_USERDATA));
     if (!self) return DefWindowProcA(h, msg, wp, lp);
@@ -200,11 +216,38 @@ class Win32Label final : public NativeControl, public Label {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       self->form_.ClipLabel(h, dc);
-      CallWindowProcA(self->static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+      self->PaintBuffered(h, dc);
       EndPaint(h, &ps);
       return 0;
     }
+    if (msg == WM_SETTEXT) {
+      // The STATIC would draw the new text at once, straight onto the
+      // screen: the text goes in with drawing off, and WM_PAINT draws it.
+      CallWindowProcA(self->static_, h, WM_SETREDRAW, FALSE, 0);
+      const LRESULT r = CallWindowProcA(self->static_, h, msg, wp, lp);
+      CallWindowProcA(self->static_, h, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(h, nullptr, FALSE);
+      return r;
+    }
     return CallWindowProcA(self->static_, h, msg, wp, lp);
+  }
+
+  void PaintBuffered(HWND h, HDC dc) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = mem ? CreateCompatibleBitmap(dc, rc.right, rc.bottom) : nullptr;
+    if (!bitmap) {  // no memory for it: straight onto the screen
+      if (mem) DeleteDC(mem);
+      CallWindowProcA(static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+      return;
+    }
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    CallWindowProcA(static_, h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+    BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
   }
 
   WNDPROC static_ = nullptr;
@@ -219,7 +262,8 @@ constexpr char kPictureClass[] = "QuillmossPicture";
 
 // A borderless box that draws its image at its top left corner, blended
 // with alpha over the window's background, and takes the focus as a tab
-// stop.
+// stop, with the dotted focus rectangle while it has it (unless the
+// window hides keyboard cues).
 class Win32PictureBox final : public NativeControl, public PictureBox {
  public:
   Win32PictureBox(Win32Form& form, const PictureBoxArgs& args) : NativeControl(form, args) {
@@ -229,6 +273,7 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
     Premultiply();
     form.CreateChild(*this, kPictureClass, "", WS_TABSTOP, 0, args.rect, Font{});
     SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!args.accessibleName.empty()) SetAccessibleName(hwnd(), args.accessibleName);
   }
   ~Win32PictureBox() override {
     if (hwnd()) SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
@@ -264,6 +309,15 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
       case WM_LBUTTONDOWN:
         SetFocus(hwnd);
         return 0;
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+      case WM_UPDATEUISTATE: {
+        const LRESULT r = DefWindowProcA(hwnd, msg, wp, lp);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+      }
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
@@ -281,6 +335,7 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
     AlphaBlend(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight, bf);
     SelectObject(mem, old);
     DeleteDC(mem);
+    if (GetFocus() == hwnd && !(SendMessageA(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) DrawFocusRect(dc, &rc);
   }
 
   // The art holds straight alpha; AlphaBlend wants it premultiplied.

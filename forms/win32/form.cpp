@@ -169,6 +169,18 @@ void Win32Form::ClipLabel(HWND label, HDC dc) const {
   }
 }
 
+HWND Win32Form::FocusedControl() const {
+  HWND f = GetFocus();
+  return f && IsChild(hwnd_, f) ? f : focus_;
+}
+
+void Win32Form::GiveFocus(HWND control) {
+  if (GetActiveWindow() == hwnd_)
+    SetFocus(control);
+  else
+    focus_ = control;
+}
+
 void Win32Form::Show() {
   // The dialog keyboard handling walks the children in z-order: make it
   // the tab order, each field's label just before it.

@@ -35,7 +35,7 @@ class SystemCalls final : public ShellApi {
 
 // A picker that is open: its calls and block, for its callback, and its
 // window, once the callback has seen it, for a close of the main window.
-// Pickers nest when the other "..." button is clicked while one is open.
+// The window opens one picker at a time; the chain does not count on it.
 struct OpenPicker {
   ShellApi* api;
   LPARAM block;

@@ -42,6 +42,7 @@ class WinLister final : public Lister {
     const auto end = typed.find_last_not_of(". ");
     return end == std::string::npos ? std::string() : typed.substr(0, end + 1);
   }
+  bool NamesMayEndInSpaces() const override { return false; }
   std::string FoldCase(const std::string& s) const override {
     // Through UTF-16, so that a trail byte of a double-byte character is
     // never taken for a letter.

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "app/frmMain.h"
 #include "driver.h"
@@ -178,20 +179,38 @@ TEST_F(QtWindow, ScalesWithTheScreensDpi) {
 
 // The window's icons come at the sizes the screen draws them, the large and
 // the small icon size at the screen's scale, each from its own artwork (24
-// and 48 pixels at 144 DPI) rather than a smaller picture scaled up.
+// and 48 pixels at 144 DPI) rather than a picture scaled up, or to a size
+// that has no artwork (36 pixels). The window system asks for each size the
+// icon offers at the application's device pixel ratio.
 TEST_F(QtWindow, IconsFollowTheScreensScale) {
   const char* env = std::getenv("QM_TEST_DPI_SCALE");
   const double scale = env ? std::atof(env) : 1.0;
   const QIcon icon = win->windowIcon();
-  for (int base : {16, 32}) {
-    const int px = static_cast<int>(std::lround(base * scale));
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(px, px))) << px;
+  std::set<int> drawn;
+  for (const QSize& size : icon.availableSizes()) {
     // Compared premultiplied, as the pixmap holds it.
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int px = image.width();
+    drawn.insert(px);
     const QImage art =
         QImage(QStringLiteral(":/quillmoss/aaa-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_FALSE(art.isNull()) << px;
-    EXPECT_EQ(icon.pixmap(QSize(px, px), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), art)
-        << px;
+    ASSERT_FALSE(art.isNull()) << px << " pixels, offered as " << size.width() << ", have no artwork";
+    EXPECT_EQ(image, art) << px;
+  }
+  for (int base : {16, 32}) EXPECT_EQ(drawn.count(static_cast<int>(std::lround(base * scale))), 1u) << base;
+}
+
+// A size without artwork of its own comes from the next larger picture,
+// never from a smaller one scaled up.
+TEST_F(QtWindow, IconSizesWithoutArtworkComeFromLargerArtwork) {
+  const QIcon icon = win->windowIcon();
+  auto art = [](int px) {
+    return QImage(QStringLiteral(":/quillmoss/aaa-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  const std::pair<int, int> cases[] = {{36, 48}, {20, 24}, {72, 128}};
+  for (const auto& [px, from] : cases) {
+    const QImage got = icon.pixmap(QSize(px, px), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(got, art(from).scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation)) << px;
   }
 }
 

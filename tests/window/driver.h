@@ -3,6 +3,7 @@
 // MakeWindowDriver.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace qmtest {
 
-enum class Key { Tab, Enter, Escape, Delete, Backspace };
+enum class Key { Tab, Enter, Escape, Delete, Backspace, Space };
 
 struct PxRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -54,6 +55,12 @@ class WindowDriver {
   virtual void SelectAll(const std::string& field) = 0;
   // A mouse click at the control's centre.
   virtual void Click(const std::string& name) = 0;
+  // Queues a click at the control's centre, or a double click, as input
+  // that waits for the next turn of the loop.
+  virtual void QueueClick(const std::string& name, bool doubleClick = false) = 0;
+  // The control's pixels as the screen shows them once it has painted, row
+  // by row, 0xRRGGBB.
+  virtual std::vector<uint32_t> Pixels(const std::string& name) = 0;
 
   // What a screen reader calls the control, read through the platform's
   // accessibility interface.
@@ -65,6 +72,12 @@ class WindowDriver {
   // Answers the next message box once it is up, by a timer. A box that no
   // call answers is closed with Escape.
   virtual void AnswerNextMessageBox(forms::Answer answer) = 0;
+  // Answers every folder picker by a timer, once it is up and the input
+  // queued before it has been handled: Ok confirms the folder it opened
+  // at; Cancel, the answer until a test says otherwise, cancels.
+  virtual void AnswerPickers(forms::Answer answer) = 0;
+  // How many folder pickers have come up so far.
+  virtual int PickersSeen() = 0;
   // The texts of the real message boxes shown so far.
   virtual std::vector<std::string> MessagesSeen() = 0;
   // What the shell was asked to open (the test's opener, nothing opens).

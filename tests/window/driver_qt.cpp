@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -46,6 +49,7 @@ Qt::Key QtKey(Key k) {
     case Key::Escape: return Qt::Key_Escape;
     case Key::Delete: return Qt::Key_Delete;
     case Key::Backspace: return Qt::Key_Backspace;
+    case Key::Space: return Qt::Key_Space;
   }
   return Qt::Key_unknown;
 }
@@ -80,7 +84,10 @@ class QtDriver final : public WindowDriver {
     if (!QTest::qWaitForWindowActive(win_)) ADD_FAILURE() << "the window never became active";
 
     boxes_.setInterval(5);
-    QObject::connect(&boxes_, &QTimer::timeout, [this] { AnswerBox(); });
+    QObject::connect(&boxes_, &QTimer::timeout, [this] {
+      AnswerBox();
+      AnswerPicker();
+    });
     boxes_.start();
   }
 
@@ -140,6 +147,29 @@ class QtDriver final : public WindowDriver {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   }
 
+  void QueueClick(const std::string& name, bool doubleClick) override {
+    QWidget* w = W(name);
+    const QPointF at = w->rect().center();
+    const QPointF global = w->mapToGlobal(at);
+    auto post = [&](QEvent::Type type) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QCoreApplication::postEvent(w, new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+    };
+    post(QEvent::MouseButtonPress);
+    post(QEvent::MouseButtonRelease);
+    if (!doubleClick) return;
+    post(QEvent::MouseButtonDblClick);
+    post(QEvent::MouseButtonRelease);
+  }
+
+  std::vector<uint32_t> Pixels(const std::string& name) override {
+    const QImage shot = W(name)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) px.push_back(shot.pixel(x, y) & 0xFFFFFFu);
+    return px;
+  }
+
   std::string AccessibleName(const std::string& name) override {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(name));
     if (!a) {
@@ -171,12 +201,20 @@ class QtDriver final : public WindowDriver {
   }
 
   void AnswerNextMessageBox(forms::Answer answer) override { answers_.push_back(answer); }
+  void AnswerPickers(forms::Answer answer) override { pickerAnswer_ = answer; }
+  int PickersSeen() override { return static_cast<int>(pickers_.size()); }
   std::vector<std::string> MessagesSeen() override { return seen_; }
   std::vector<std::string> Opened() override { return opened_; }
   void OnPump(std::function<void()> hook) override { hook_ = std::move(hook); }
   void Settle() override {
     for (int i = 0; i < 3; ++i) {
       QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    // As a window manager does once a message box has gone, and as the
+    // offscreen screen does not, the window is active again.
+    if (win_->isVisible() && !QApplication::activeModalWidget() && QApplication::activeWindow() != win_) {
+      QApplication::setActiveWindow(win_);
       QCoreApplication::processEvents();
     }
   }
@@ -211,6 +249,24 @@ class QtDriver final : public WindowDriver {
       QTest::keyClick(box, Qt::Key_Escape);
   }
 
+  // Notes a picker when it first shows and answers it at a later tick, so
+  // that the input queued before it opened has reached the window.
+  void AnswerPicker() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      if (std::find(pickers_.begin(), pickers_.end(), dialog) == pickers_.end()) {
+        pickers_.emplace_back(dialog);
+        continue;
+      }
+      if (pickerAnswer_ == forms::Answer::Ok)
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own, which reads its choice
+      else
+        dialog->reject();
+      return;
+    }
+  }
+
   std::unique_ptr<forms::Runtime> rt_;
   std::unique_ptr<app::FrmMain> frm_;
   QWidget* win_ = nullptr;
@@ -220,6 +276,8 @@ class QtDriver final : public WindowDriver {
   std::vector<std::string> seen_;
   std::vector<std::string> opened_;
   std::function<void()> hook_;
+  forms::Answer pickerAnswer_ = forms::Answer::Cancel;
+  std::vector<QPointer<QFileDialog>> pickers_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <oleacc.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -95,6 +96,7 @@ class Win32Driver final : public WindowDriver {
       case Key::Escape: vk = VK_ESCAPE; break;
       case Key::Delete: vk = VK_DELETE; break;
       case Key::Backspace: vk = VK_BACK; break;
+      case Key::Space: vk = VK_SPACE; break;
     }
     HWND target = GetFocus() ? GetFocus() : Form();
     const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
@@ -138,6 +140,43 @@ class Win32Driver final : public WindowDriver {
       PostMessageA(h, WM_LBUTTONUP, 0, at);
     }
     Settle();
+  }
+
+  void QueueClick(const std::string& name, bool doubleClick) override {
+    HWND h = Control(name);
+    RECT r;
+    GetClientRect(h, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(h, WM_LBUTTONUP, 0, at);
+    if (!doubleClick) return;
+    PostMessageA(h, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(h, WM_LBUTTONUP, 0, at);
+  }
+
+  // Copied from the screen after the control has painted anew.
+  std::vector<uint32_t> Pixels(const std::string& name) override {
+    HWND h = Control(name);
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT rc{};
+    GetClientRect(h, &rc);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(h);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP dib = CreateDIBSection(mem, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> px(static_cast<const uint32_t*>(bits),
+                             static_cast<const uint32_t*>(bits) + rc.right * rc.bottom);
+    for (uint32_t& p : px) p &= 0xFFFFFFu;
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(h, screen);
+    return px;
   }
 
   // The control's MSAA object, as a screen reader asks for it.
@@ -192,6 +231,8 @@ class Win32Driver final : public WindowDriver {
   }
 
   void AnswerNextMessageBox(forms::Answer answer) override { answers_.push_back(answer); }
+  void AnswerPickers(forms::Answer answer) override { pickerAnswer_ = answer; }
+  int PickersSeen() override { return static_cast<int>(pickers_.size()); }
   std::vector<std::string> MessagesSeen() override { return seen_; }
   std::vector<std::string> Opened() override { return opened_; }
   void OnPump(std::function<void()> hook) override { onPump_ = std::move(hook); }
@@ -241,7 +282,33 @@ class Win32Driver final : public WindowDriver {
   }
 
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_driver) g_driver->AnswerBox();
+    if (!g_driver) return;
+    g_driver->AnswerBox();
+    g_driver->AnswerPicker();
+  }
+
+  static BOOL CALLBACK FindPickers(HWND hwnd, LPARAM out) {
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd) && FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr))
+      reinterpret_cast<std::vector<HWND>*>(out)->push_back(hwnd);
+    return TRUE;
+  }
+
+  // Notes a picker when it first shows and answers it at a later tick, so
+  // that the input queued before it opened has reached the window.
+  void AnswerPicker() {
+    std::vector<HWND> up;
+    EnumThreadWindows(GetCurrentThreadId(), FindPickers, reinterpret_cast<LPARAM>(&up));
+    for (HWND picker : up) {
+      if (std::find(pickers_.begin(), pickers_.end(), picker) == pickers_.end()) {
+        pickers_.push_back(picker);
+        continue;
+      }
+      const int id = pickerAnswer_ == forms::Answer::Ok ? IDOK : IDCANCEL;
+      PostMessageA(picker, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(picker, id)));
+      return;
+    }
   }
 
   void AnswerBox() {
@@ -277,6 +344,8 @@ class Win32Driver final : public WindowDriver {
   std::vector<std::string> seen_;
   std::vector<std::string> opened_;
   HWND answered_ = nullptr;
+  forms::Answer pickerAnswer_ = forms::Answer::Cancel;
+  std::vector<HWND> pickers_;
 };
 
 }  // namespace

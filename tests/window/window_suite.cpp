@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "driver.h"
+#include "fsys/lister.h"
 #include "tmpdir.h"
 
 namespace {
@@ -271,6 +273,104 @@ TEST_F(Window, QueuedTypingReachesTheArticleBeingWorkedOn) {
   EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), expected);
 }
 
+// A master that cannot be opened: the run's message comes while the
+// buttons are off.
+class NoMaster final : public fsys::FileSystem {
+ public:
+  std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
+                                          std::string& reason) override {
+    return real.OpenArticle(path, r, reason);
+  }
+  std::unique_ptr<fsys::File> OpenMaster(const std::string&, fsys::Status& st) override {
+    st = fsys::Status::Fail("refused");
+    return nullptr;
+  }
+  fsys::Status Delete(const std::string& path) override { return real.Delete(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
+
+  fsys::FileSystem& real = fsys::SystemFileSystem();
+};
+
+// A run started from the keyboard gives the focus back to the button that
+// started it, whether the run reached its end or a message ended it, so
+// that Space starts the next run instead of ticking the check box.
+TEST_F(Window, AfterARunTheFocusIsBackOnProcess) {
+  NoMaster noMaster;
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  qmtest::TempDir::WriteFile(in + "a.txt", "a");
+  const std::string block = "<p>a</p>\r\n\r\n%BREAK%\r\n\r\n";
+  struct Case {
+    const char* what;
+    bool failingMaster;
+    bool prompt;  // the master exists: append
+    std::string input;
+    std::string master;  // afterwards
+    size_t messages;     // seen so far
+  } cases[] = {
+      {"a run to its end", false, false, in, block, 0},
+      {"appended, after the prompt", false, true, in, block + block, 1},
+      {"a folder that is wrong", false, false, dir.Path("gone"), block + block, 2},
+      {"a master that cannot be written", true, false, in, "", 1},
+  };
+  for (const Case& c : cases) {
+    if (c.failingMaster) {
+      d.reset();
+      d = qmtest::MakeWindowDriver(noMaster);
+      std::remove((out + "Master.txt").c_str());
+    }
+    d->Frm().txtInputFolder->SetText(c.input);
+    d->Frm().txtTargetFolder->SetText(out);
+    if (c.prompt) d->AnswerNextMessageBox(forms::Answer::No);
+    d->Focus("cmdProcess");
+    d->Press(Key::Space);
+    d->Settle();
+    EXPECT_EQ(d->MessagesSeen().size(), c.messages) << c.what;
+    EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), c.master) << c.what;
+    EXPECT_EQ(d->Focused(), "cmdProcess") << c.what;
+    EXPECT_FALSE(d->Checked("chkOpenMaster")) << c.what;
+  }
+}
+
+// If the user moves the focus during a run, it stays where they put it.
+TEST_F(Window, FocusMovedDuringARunStaysWhereTheUserPutIt) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  bool moved = false;
+  d->OnPump([&] {
+    if (!moved && d->Text("lblWait") == "Please wait processing (2/2)...") {
+      moved = true;
+      d->Focus("txtArticleSeparator");
+    }
+  });
+  d->Focus("cmdProcess");
+  d->Press(Key::Space);
+  d->Settle();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(d->Focused(), "txtArticleSeparator");
+}
+
+// A double click on "..." opens one picker, and a click on either button
+// while a picker is open opens no other; once it has closed, the buttons
+// open pickers again.
+TEST_F(Window, OnePickerAtATime) {
+  d->QueueClick("cmdInputFolder", true);
+  d->Settle();
+  EXPECT_EQ(d->PickersSeen(), 1);
+  d->QueueClick("cmdTargetFolder");
+  d->QueueClick("cmdInputFolder");
+  d->QueueClick("cmdTargetFolder", true);
+  d->Settle();
+  EXPECT_EQ(d->PickersSeen(), 2);
+  d->Click("cmdTargetFolder");
+  EXPECT_EQ(d->PickersSeen(), 3);
+  EXPECT_EQ(d->Text("txtInputFolder"), "");
+  EXPECT_EQ(d->Text("txtTargetFolder"), "");
+}
+
 TEST_F(Window, LinkLabelOpensTheProductPage) {
   d->Click("Label5");
   d->Settle();
@@ -291,6 +391,35 @@ TEST_F(Window, ScreenReadersNameFieldsByTheirLabelsAndButtonsByWhatTheyDo) {
       {"cmdReset", "Reset"},
   };
   for (const auto& [name, spoken] : names) EXPECT_EQ(d->AccessibleName(name), spoken) << name;
+}
+
+// The pictures stay tab stops; each has a name after its field's label
+// and shows the focus mark while it has the focus, reached by Tab.
+TEST_F(Window, PicturesAreNamedAndShowTheFocus) {
+  const std::pair<const char*, const char*> pictures[] = {
+      {"Picture1", "Input Folder"},
+      {"Picture2", "Target Folder"},
+      {"Picture3", "Master Filename"},
+      {"Picture4", "Article Seperator"},
+  };
+  d->Focus("cmdTargetFolder");  // the tab stop before the pictures
+  std::vector<std::vector<uint32_t>> plain;
+  for (const auto& [picture, name] : pictures) {
+    EXPECT_EQ(d->AccessibleName(picture), name);
+    plain.push_back(d->Pixels(picture));
+  }
+  for (size_t p = 0; p < 4; ++p) {
+    const char* picture = pictures[p].first;
+    d->Press(Key::Tab);
+    ASSERT_EQ(d->Focused(), picture);
+    const std::vector<uint32_t> marked = d->Pixels(picture);
+    ASSERT_EQ(marked.size(), plain[p].size()) << picture;
+    size_t changed = 0;
+    for (size_t i = 0; i < marked.size(); ++i) changed += marked[i] != plain[p][i];
+    EXPECT_GE(changed, 20u) << picture << " shows no focus mark";
+  }
+  d->Press(Key::Tab);
+  for (size_t p = 0; p < 4; ++p) EXPECT_EQ(d->Pixels(pictures[p].first), plain[p]) << pictures[p].first;
 }
 
 TEST_F(Window, OneDroppedFolderFillsItsFieldAndNothingElseDoes) {
@@ -321,6 +450,27 @@ TEST_F(Window, OneDroppedFolderFillsItsFieldAndNothingElseDoes) {
   EXPECT_EQ(d->Text("txtMasterFilename"), "Master.txt");
   EXPECT_EQ(d->Text("txtArticleSeparator"), "%BREAK%");
   EXPECT_EQ(d->Frm().lastFolder, "kept");
+}
+
+// A folder whose name ends in spaces is picked and dropped by its exact
+// name, onto either field. Windows names cannot end in spaces; the input
+// field's rule for them there is the core's test.
+TEST_F(Window, AFolderWhoseNameEndsInSpacesKeepsThem) {
+  if (!fsys::SystemLister().NamesMayEndInSpaces()) GTEST_SKIP() << "names here cannot end in spaces";
+  qmtest::TempDir dir;
+  const std::string exact = dir.Sub("trail  ");  // with its separator
+  const std::string path = exact.substr(0, exact.size() - 1);
+  d->DropFiles("txtInputFolder", {path});
+  EXPECT_EQ(d->Text("txtInputFolder"), exact);
+  d->DropFiles("txtTargetFolder", {path});
+  EXPECT_EQ(d->Text("txtTargetFolder"), exact);
+
+  d->Frm().cmdReset_Click();
+  d->Frm().lastFolder = exact;  // the picker opens there, and OK takes it
+  d->AnswerPickers(forms::Answer::Ok);
+  d->Click("cmdInputFolder");
+  EXPECT_EQ(d->PickersSeen(), 1);
+  EXPECT_EQ(d->Text("txtInputFolder"), exact);
 }
 
 TEST_F(Window, ClosingDuringARunKeepsWholeBlocks) {
