@@ -12,6 +12,7 @@
 #include "app/frmMain.h"
 #include "forms/headless/headless.h"
 #include "tools/desktop_open.h"
+#include "tools/stop_status.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ merge::RunOutcome RunWindow(const Options& o) {
 int main(int argc, char** argv) {
   Options options;
   if (const auto done = Parse(argc, argv, options)) return *done;
+  forms::CatchStopSignals();
   // One progress line per article: buffered in large pieces, also where the
   // C library takes a device such as NUL for a console.
   static char outBuffer[1 << 16];
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
     case merge::RunOutcome::BadInput:
     case merge::RunOutcome::BadTarget:
     case merge::RunOutcome::Cancelled: return 1;
+    case merge::RunOutcome::Stopped: return tools::StoppedStatus(kName);
     default: return 2;
   }
 }
