@@ -418,6 +418,7 @@ TEST_F(MergeRun, EarlyEnds) {
       size_t seen = 0;
       long long captionPump = 0;
       bool acted = false;
+      int readsAtAct = 0;
       rt.onPump = [&](long long n) {
         if (captions.size() != seen) {
           seen = captions.size();
@@ -427,11 +428,14 @@ TEST_F(MergeRun, EarlyEnds) {
           if (c.what == Close) form->closed = true;
           if (c.what == Stop) forms::StopFlag() = SIGTERM;
           acted = true;
+          readsAtAct = fs.articleReads;
         }
       };
       EXPECT_EQ(ProcessInPieces(piece), c.outcome) << c.when << ", piece " << piece;
       forms::StopFlag() = 0;
       EXPECT_TRUE(acted) << c.when;
+      // A stop is seen at the next piece: nothing more is read.
+      if (c.what == Stop) EXPECT_EQ(fs.articleReads, readsAtAct) << c.when << ", piece " << piece;
       EXPECT_EQ(Master(), c.master) << c.when << ", piece " << piece;
       EXPECT_EQ(fs.articleOpens, c.articles) << c.when;
       // Inside b in pieces, b's output reached the master before the stop.
