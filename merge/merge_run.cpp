@@ -189,6 +189,8 @@ class Run {
     Convert convert(out_, Turn{&w_.runtime});
     bool any = false;
     for (int64_t left = length; left > 0;) {
+      // A stop comes before the next piece is read.
+      if (w_.runtime.StopRequested()) return Step::Stopped;
       const size_t want = static_cast<uint64_t>(left) < piece_ ? static_cast<size_t>(left) : piece_;
       size_t got = 0;
       st = f->Read(in_.data(), want, got);
@@ -198,9 +200,11 @@ class Run {
       // A line longer than a stretch gives no turn of its own: the window
       // gets one between any two stretches.
       for (size_t at = 0; at < got; at += kPumpStretch) {
-        if (any) w_.runtime.Pump();
+        if (any) {
+          w_.runtime.Pump();
+          if (w_.runtime.StopRequested()) return Step::Stopped;
+        }
         any = true;
-        if (w_.runtime.StopRequested()) return Step::Stopped;
         convert.Feed(in_.data() + at, std::min(kPumpStretch, got - at));
         if (out_.Failed()) return WriteFailed(master);
       }

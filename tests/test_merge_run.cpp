@@ -435,7 +435,9 @@ TEST_F(MergeRun, EarlyEnds) {
       forms::StopFlag() = 0;
       EXPECT_TRUE(acted) << c.when;
       // A stop is seen at the next piece: nothing more is read.
-      if (c.what == Stop) EXPECT_EQ(fs.articleReads, readsAtAct) << c.when << ", piece " << piece;
+      if (c.what == Stop) {
+        EXPECT_EQ(fs.articleReads, readsAtAct) << c.when << ", piece " << piece;
+      }
       EXPECT_EQ(Master(), c.master) << c.when << ", piece " << piece;
       EXPECT_EQ(fs.articleOpens, c.articles) << c.when;
       // Inside b in pieces, b's output reached the master before the stop.

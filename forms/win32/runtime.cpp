@@ -74,7 +74,9 @@ void HandlePending(HWND form) {
 
 void Win32Runtime::Pump() {
   if (hooks_.pump) hooks_.pump();
-  if (!throttle_.Due()) return;
+  // After a stop request nothing more is dispatched, so that the end of the
+  // session waits until the run has cut the master back.
+  if (!throttle_.Due() || StopRequested()) return;
   HandlePending(form_ ? form_->hwnd() : nullptr);
   throttle_.Dispatched();
 }
