@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 
@@ -411,6 +412,56 @@ TEST(QtProgram, ClosingEndsTheLoopAfterTheRunningHandler) {
       // The run got to its end with the widgets alive.
       EXPECT_EQ(win->findChild<QLabel*>("lblWait")->text(), "");
       EXPECT_TRUE(win->findChild<QWidget*>("cmdProcess")->isEnabled());
+    }
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP end the program's loop, when idle and during
+// a run; a run stops inside the article it is on, which adds nothing, and
+// the status is 128 + the signal's number.
+TEST(QtProgram, StopSignalsEndTheLoop) {
+  EnsureApp();
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+
+  struct {
+    int sig;
+    bool duringRun;
+  } cases[] = {{SIGHUP, false}, {SIGTERM, true}, {SIGINT, true}};
+  for (const auto& c : cases) {
+    qmtest::stdfs::remove(out + "Master.txt");
+    QWidget* win = nullptr;
+    int pumpsInArticle2 = 0;
+    forms::qt::QtOptions o;
+    o.beforePump = [&] {
+      auto* wait = win ? win->findChild<QLabel*>("lblWait") : nullptr;
+      // The second pump of article 2: inside its lines.
+      if (wait && wait->text() == "Please wait processing (2/3)..." && ++pumpsInArticle2 == 2) raise(c.sig);
+    };
+    static int argc = 0;
+    std::unique_ptr<forms::Runtime> rt = forms::qt::CreateQtRuntime(argc, nullptr, std::move(o));
+    app::FrmMain frm(*rt);
+    QTimer::singleShot(0, [&] {
+      win = static_cast<QWidget*>(frm.form().NativeHandle());
+      if (!c.duringRun) {
+        raise(c.sig);
+        return;
+      }
+      frm.txtInputFolder->SetText(in);
+      frm.txtTargetFolder->SetText(out);
+      QWidget* process = win->findChild<QWidget*>("cmdProcess");
+      QTest::mouseClick(process, Qt::LeftButton, Qt::NoModifier, process->rect().center());
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    EXPECT_EQ(frm.Run(), 128 + c.sig) << c.sig;
+    forms::StopFlag() = 0;
+    EXPECT_TRUE(frm.form().Closed()) << c.sig;
+    if (c.duringRun) {
+      EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
     }
   }
 }
