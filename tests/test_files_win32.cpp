@@ -176,7 +176,9 @@ TEST_F(FilesWin32Loops, ReadLoop) {
     size_t got = 99;
     const fsys::Status st = f->Read(buf, 10, got);
     EXPECT_EQ(st.ok, c.ok) << c.what;
-    if (!c.ok) EXPECT_EQ(st.reason, Reason(c.error)) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(st.reason, Reason(c.error)) << c.what;
+    }
     EXPECT_EQ(std::string(buf, got), c.got) << c.what;
     EXPECT_EQ(calls, c.calls) << c.what;
     f->Close();
@@ -204,7 +206,9 @@ TEST_F(FilesWin32Loops, WriteThatComesUpShortOrFails) {
     size_t written = 99;
     const fsys::Status st = f->Append("0123456789", 10, written);
     EXPECT_EQ(st.ok, c.ok) << c.what;
-    if (!c.ok) EXPECT_EQ(st.reason, Reason(ERROR_DISK_FULL)) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(st.reason, Reason(ERROR_DISK_FULL)) << c.what;
+    }
     EXPECT_EQ(written, c.master.size()) << c.what;
     EXPECT_TRUE(f->Close()) << c.what;
     EXPECT_EQ(qmtest::TempDir::ReadFile(dir_.Path("m.txt")), c.master) << c.what;
@@ -226,3 +230,4 @@ TEST_F(FilesWin32Loops, LengthAndTruncateFailures) {
 }
 
 }  // namespace
+
