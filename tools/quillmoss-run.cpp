@@ -56,6 +56,8 @@ Exit status:
   2   an article could not be read, or the master file could not be
       written or deleted
   64  the command line was wrong
+  128+N  SIGINT, SIGTERM or SIGHUP (signal N) stopped the run; the master
+      file is cut back to its length before the article it was on
 )";
 
 struct Options {
