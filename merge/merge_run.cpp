@@ -139,7 +139,9 @@ class Run {
   // How an article ended.
   enum class Step { Next, Failed, Stopped };
 
-  Step ReadFailed(const std::string& path, const std::string& reason) {
+  // The master is cut back before the message, which waits for the user.
+  Step ReadFailed(MasterAppender& master, const std::string& path, const std::string& reason) {
+    master.CutBack();
     Message(texts::CannotRead(path, reason));
     return Step::Failed;
   }
@@ -165,17 +167,17 @@ class Run {
   // whenever about one piece has gathered. Any early end leaves the master
   // as it was before the article.
   Step Article(const std::string& name) {
+    MasterAppender master(sys_.files, [this] { return MasterPath(); });
     const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
     fsys::OpenArticleResult opened;
     std::string reason;
     std::unique_ptr<fsys::File> f = sys_.files.OpenArticle(path, opened, reason);
     if (opened == fsys::OpenArticleResult::Missing) return Step::Next;  // gone since the listing
-    if (!f) return ReadFailed(path, reason);
+    if (!f) return ReadFailed(master, path, reason);
     int64_t length = 0;
     fsys::Status st = f->Length(length);
-    if (!st) return ReadFailed(path, st.reason);
+    if (!st) return ReadFailed(master, path, st.reason);
 
-    MasterAppender master(sys_.files, [this] { return MasterPath(); });
     in_.reserve(piece_);
     const bool onePiece = static_cast<uint64_t>(length) <= piece_;
     out_.Start([&master](const char* p, size_t n) { return master.Write(p, n); },
@@ -194,9 +196,9 @@ class Run {
       const size_t want = static_cast<uint64_t>(left) < piece_ ? static_cast<size_t>(left) : piece_;
       size_t got = 0;
       st = f->Read(in_.data(), want, got);
-      if (!st) return ReadFailed(path, st.reason);
+      if (!st) return ReadFailed(master, path, st.reason);
       // The end of the file came before the length taken at the open.
-      if (got < want) return ReadFailed(path, texts::kShrankReason);
+      if (got < want) return ReadFailed(master, path, texts::kShrankReason);
       // A line longer than a stretch gives no turn of its own: the window
       // gets one between any two stretches.
       for (size_t at = 0; at < got; at += kPumpStretch) {
@@ -216,7 +218,7 @@ class Run {
     if (w_.runtime.StopRequested()) return Step::Stopped;
     st = f->Close();
     f.reset();
-    if (!st) return ReadFailed(path, st.reason);
+    if (!st) return ReadFailed(master, path, st.reason);
     if (!any) return Step::Next;
 
     CloseBlock(out_, w_.articleSeparator.Text());

@@ -568,9 +568,13 @@ TEST_F(MergeRun, FailureInTheMiddleOfAnArticleLeavesTheOldLength) {
     fs.articleReads = fs.masterWrites = 0;
     fs.failReadAt = c.failReadAt;
     fs.diskRoom = c.diskRoom;
+    std::string masterAtMessage;
+    rt.onMessage = [&](const forms::headless::Message&) { masterAtMessage = Master(); };
     EXPECT_EQ(ProcessInPieces(8), RunOutcome::Failed);
     EXPECT_GE(fs.masterWrites, 3);  // a's block, then b's output in two writes at least
     EXPECT_EQ(Master(), "old" + kBlockX);
+    // Cut back before the message, which waits for the user.
+    EXPECT_EQ(masterAtMessage, "old" + kBlockX);
     ASSERT_EQ(rt.messages.size(), 2u);
     EXPECT_EQ(rt.messages[1].text, c.message);
     EXPECT_TRUE(AllButtons(true));
@@ -605,7 +609,7 @@ TEST_F(MergeRun, FieldsTypedDuringAnArticleReadInPieces) {
 // The buttons go off and on in the same order.
 TEST(MergeRunButtons, DisabledAndEnabledInOrder) {
   struct LogButton : forms::Button {
-    LogButton(Strings& log, std::string name) : log(log), name(std::move(name)) {}
+    LogButton(Strings& into, std::string called) : log(into), name(std::move(called)) {}
     void SetEnabled(bool on) override { log.push_back(name + (on ? "+" : "-")); }
     bool Enabled() const override { return true; }
     Strings& log;
