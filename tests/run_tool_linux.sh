@@ -142,7 +142,9 @@ stopped_run() {  # signal; the run is started with job control when $2 is -m
   yes 'a line of an article' | head -c $((6 << 20)) >"$T/in/b.txt"
   printf 'old' >"$T/out/Master.txt"
   set $2
-  strace -f -o /dev/null -e trace=write -e inject=write:delay_exit=200000 \
+  # LeakSanitizer cannot work under ptrace; the other checks stay.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -o /dev/null -e trace=write -e inject=write:delay_exit=200000 \
     "$RUN" -a append "$T/in/" "$T/out/" >"$T/stdout" 2>"$T/stderr" &
   tracer=$!
   set +m
