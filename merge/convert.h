@@ -290,9 +290,10 @@ class Converter {
         std::memcpy(&w, p, 8);
         const uint64_t mask = ((uint64_t{1} << (4 * len)) << (4 * len)) - 1;
         const bool blank = ((w ^ kOnes * ' ') & mask) == 0;
-        char* const para = Paragraph(d, p, len, 8);
-        std::memcpy(d, blank ? kLineBreak.data() : kParaOpen.data(), kLineBreak.size());
-        d = blank ? d + kLineBreak.size() : para;
+        Paragraph(d, p, len, 8);
+        const uint16_t head = blank ? kBreakWord : kOpenWord;
+        std::memcpy(d, &head, sizeof head);
+        d += blank ? kLineBreak.size() : len + kParaExtra;
       } else if (IsBlank(p, len)) {
         std::memcpy(d, kLineBreak.data(), kLineBreak.size());
         d += kLineBreak.size();
@@ -324,6 +325,11 @@ class Converter {
 
  private:
   static constexpr char kCr[] = "\r";
+  // The first two bytes of a paragraph, and the line break, as words.
+  static constexpr uint16_t Word(std::string_view two) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(two[0]) | static_cast<uint8_t>(two[1]) << 8);
+  }
+  static constexpr uint16_t kOpenWord = Word(kParaOpen), kBreakWord = Word(kLineBreak);
 
   // A paragraph at `d`: kParaOpen, the line's `len` bytes (`copy` bytes
   // are moved, the excess lands in the slack), kParaClose. Returns its end.

@@ -1,9 +1,9 @@
 // Win32 backend: the runtime.
 // Implements: InitCommonControls, MessageBoxA with MB_OK or MB_YESNOCANCEL
-// and no icon, the throttled PeekMessageA pump, the GetMessageA loop, the
-// program folder from the module's file name for the first picker,
-// ShellExecuteA, COM for the folder picker, and
-// forms::CreatePlatformRuntime.
+// and no icon, the throttled PeekMessageA pump (idle after a stop
+// request), the GetMessageA loop, the program folder from the module's
+// file name for the first picker, ShellExecuteA, COM for the folder
+// picker, and forms::CreatePlatformRuntime.
 // Leaves out: DPI awareness (Windows scales the window) and threads beyond
 // the pump's ticker, which touches no window.
 #include "forms/win32/backend.h"
