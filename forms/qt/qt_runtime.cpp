@@ -67,6 +67,10 @@ class QtRuntime final : public Runtime, public Host {
         char bytes[16];
         while (::read(StopWakeDescriptor(), bytes, sizeof bytes) > 0) {
         }
+        // A prompt or picker that waits for the user gives way first: a
+        // message box closed answers as Escape does, and the run ends.
+        CloseFolderPickers();
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         guard_.WhenIdle([this] {
           if (window_) window_->close();
           QCoreApplication::quit();

@@ -390,9 +390,13 @@ TEST(QtProgram, ClosingOrASignalEndsTheLoop) {
       {SIGHUP, false, 128 + SIGHUP, ""},
       {SIGTERM, true, 128 + SIGTERM, block},
       {SIGINT, true, 128 + SIGINT, block},
+      // While the overwrite prompt waits: it is answered Cancel.
+      {SIGTERM, true, 128 + SIGTERM, "old"},
   };
   for (const auto& c : cases) {
+    const bool atPrompt = c.master == "old";
     qmtest::stdfs::remove(out + "Master.txt");
+    if (atPrompt) qmtest::TempDir::WriteFile(out + "Master.txt", "old");
     QWidget* win = nullptr;
     int pumpsInArticle2 = 0;
     auto end = [&] {
@@ -419,14 +423,20 @@ TEST(QtProgram, ClosingOrASignalEndsTheLoop) {
       frm.txtInputFolder->SetText(in);
       frm.txtTargetFolder->SetText(out);
       QWidget* process = win->findChild<QWidget*>("cmdProcess");
+      if (atPrompt) QTimer::singleShot(50, [&] { end(); });
       QTest::mouseClick(process, Qt::LeftButton, Qt::NoModifier, process->rect().center());
     });
     // A guard against a loop that never ends.
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    bool stuck = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      stuck = true;
+      QCoreApplication::exit(99);
+    });
     guard.start(20000);
     EXPECT_EQ(frm.Run(), c.status) << c.sig << c.duringRun;
+    EXPECT_FALSE(stuck) << c.sig << c.duringRun;
     forms::StopFlag() = 0;
     EXPECT_TRUE(frm.form().Closed());
     if (c.duringRun) {
