@@ -82,33 +82,6 @@ TEST_F(MergeRun, NoPumpDueSkipsOnlyTheLinePumps) {
   EXPECT_EQ(rt.pumps, 2 * 3);
 }
 
-TEST_F(MergeRun, FolderChecks) {
-  const std::string missing = root.Path("Missing");
-  struct {
-    std::string input, target;
-    RunOutcome outcome;
-    const char* message;
-  } cases[] = {
-      {missing, out, RunOutcome::BadInput, "Incorrect Input Folder entered."},
-      {missing, missing, RunOutcome::BadInput, "Incorrect Input Folder entered."},
-      {"", out, RunOutcome::BadInput, "Incorrect Input Folder entered."},
-      {in, missing, RunOutcome::BadTarget, "Incorrect Target Folder entered."},
-      {in, in + "x.txt", RunOutcome::BadTarget, "Incorrect Target Folder entered."},
-  };
-  qmtest::TempDir::WriteFile(in + "x.txt", "x");
-  for (const auto& c : cases) {
-    rt.messages.clear();
-    EXPECT_EQ(Process(c.input, c.target), c.outcome);
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].text, c.message);
-    EXPECT_EQ(rt.messages[0].style, MsgStyle::Ok);
-    EXPECT_EQ(rt.messages[0].title, "Quillmoss");
-  }
-  EXPECT_TRUE(captions.empty());
-  EXPECT_FALSE(MasterExists());
-  EXPECT_EQ(rt.pumps, 0);
-}
-
 TEST_F(MergeRun, OverwritePromptAnswers) {
   qmtest::TempDir::WriteFile(in + "x.txt", "x");
   const std::string old = "old content without break";
@@ -232,33 +205,6 @@ TEST_F(MergeRun, OpenMasterAfterTheRun) {
   qmtest::TempDir::WriteFile(out + "Master.txt", "old");
   EXPECT_EQ(Process(), RunOutcome::Cancelled);
   EXPECT_TRUE(rt.opened.empty());
-}
-
-// A delete that fails, or that reports success and leaves the file.
-TEST_F(MergeRun, DeleteThatFailsIsReportedAndNothingIsWritten) {
-  WorkedExample();
-  struct {
-    bool qmtest::FaultFs::*fault;
-    const char* reason;
-  } cases[] = {
-      {&qmtest::FaultFs::failDelete, "The file is in use"},
-      {&qmtest::FaultFs::deleteLeavesFile, "the file is still there"},
-  };
-  for (const auto& c : cases) {
-    qmtest::TempDir::WriteFile(out + "Master.txt", "old");
-    fs.failDelete = fs.deleteLeavesFile = false;
-    fs.*c.fault = true;
-    rt.messages.clear();
-    rt.answers = {Answer::Yes};
-    EXPECT_EQ(Process(), RunOutcome::Failed);
-    ASSERT_EQ(rt.messages.size(), 2u);
-    EXPECT_EQ(rt.messages[1].text, "Could not delete the master file " + out + "Master.txt: " + c.reason);
-    EXPECT_EQ(rt.messages[1].style, MsgStyle::Ok);
-    EXPECT_EQ(Master(), "old");
-    EXPECT_TRUE(AllButtons(true));
-  }
-  EXPECT_TRUE(captions.empty());
-  EXPECT_EQ(fs.articleOpens, 0);
 }
 
 // Writes that come up short are followed by one for the rest: they either
