@@ -43,8 +43,8 @@ struct AsPicture {
 // it, and may take files dropped onto it.
 struct AsTextField : Bind<forms::TextField> {
   using Drop = bool (FrmMain::*)(const std::vector<std::string>& paths);
-  AsTextField(forms::TextField* FrmMain::*m, const char* label, Handler h = {}, Drop drop = nullptr)
-      : Bind(m, std::move(h)), label(label), onDropFiles(drop) {}
+  AsTextField(forms::TextField* FrmMain::*m, const char* labelName, Handler h = {}, Drop drop = nullptr)
+      : Bind(m, std::move(h)), label(labelName), onDropFiles(drop) {}
   const char* label;
   Drop onDropFiles;
 };

@@ -35,7 +35,12 @@ void BM_Convert(benchmark::State& state) {
   long long turns = 0;
   merge::Output out;
   for (auto _ : state) {
-    out.Start(piece + 9, [&](const char*, size_t n) { sent += n; });
+    out.Start(
+        [&](const char*, size_t n) {
+          sent += n;
+          return true;
+        },
+        piece + merge::kParaExtra);
     merge::Converter convert(out, [&] { ++turns; });
     for (size_t at = 0; at < article.size(); at += piece)
       convert.Feed(article.data() + at, std::min(piece, article.size() - at));

@@ -1,8 +1,14 @@
 #include "forms/file_list_control.h"
 #include "forms/forms.h"
+#include "forms/stop.h"
 #include "fsys/file_list.h"
 
 namespace forms {
+
+std::atomic<int>& StopFlag() {
+  static std::atomic<int> flag{0};
+  return flag;
+}
 
 const char* AnswerName(Answer a) {
   switch (a) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/stop.h"
+
 namespace forms {
 
 // All strings are in the system's narrow encoding: the ANSI code page on
@@ -198,6 +200,9 @@ class Runtime {
   // of its millions of pumps on a large article, so this reads a flag that
   // the runtime keeps rather than making a call.
   bool PumpDue() const { return pumpDue_ == nullptr || pumpDue_->load(std::memory_order_acquire); }
+  // The program has been asked to end at once (see forms/stop.h): a run
+  // cuts the master back and ends, and the window ends after it.
+  bool StopRequested() const { return StopSignal() != 0; }
   // Where the first folder picker opens, with its separator: the folder
   // that holds the program's executable on Windows, the user's home folder
   // on Linux, where programs live in /usr/bin.

@@ -59,6 +59,8 @@ inline std::string CannotWrite(const std::string& path, const std::string& reaso
 }
 // A reason, in the messages above and below.
 inline constexpr char kNoMemoryReason[] = "not enough memory";
+// An article whose end came before the length it had when it was opened.
+inline constexpr char kShrankReason[] = "it shrank while it was read";
 // A write that took no byte and reported no failure.
 inline constexpr char kNothingWrittenReason[] = "nothing was written";
 // A delete that reported success and left the file.

@@ -21,28 +21,32 @@
 namespace merge {
 
 // Where converted text goes: one buffer that either grows to hold a whole
-// article block, or, given a sink, stays within a bound and hands its bytes
-// to the sink whenever it fills up.
+// article block, or stays within a bound and hands its bytes to a sink
+// whenever it fills up. Flush hands the rest to the sink.
 class Output {
  public:
   // Bytes past the asked-for room that may be written and then
   // overwritten, so that short lines are copied in one wide move.
   static constexpr size_t kSlack = 32;
-  using Sink = std::function<void(const char*, size_t)>;
+  // The sink answers false when it could not take the bytes; the output
+  // then drops all that follows, and Failed() says so.
+  using Sink = std::function<bool(const char*, size_t)>;
+  static constexpr size_t kUnbounded = 0;
 
-  // The next article: grown as needed.
-  void Start() {
-    sink_ = nullptr;
-    Reset();
-  }
-  // The next article: at most about `bound` bytes are held before they go
-  // to `sink`, which throws when it cannot take them.
-  void Start(size_t bound, Sink sink) {
+  // The next article, without a sink: grown as needed.
+  void Start() { Start(nullptr, kUnbounded); }
+  // The next article: grown as needed when `bound` is kUnbounded, else at
+  // most about `bound` bytes are held before they go to `sink`.
+  void Start(Sink sink, size_t bound) {
     sink_ = std::move(sink);
-    buf_.clear();
-    buf_.reserve(bound + kSlack);
+    bounded_ = bound != kUnbounded;
+    failed_ = false;
+    if (bounded_) {
+      buf_.clear();
+      buf_.reserve(bound + kSlack);
+    }
     Reset();
-    limit_ = buf_.data() + bound;
+    if (bounded_) limit_ = buf_.data() + bound;
   }
 
   // The end of what was written, and how far Room reaches without asking;
@@ -65,7 +69,7 @@ class Output {
         end_ += n;
         return;
       }
-      if (!sink_) {
+      if (!bounded_) {
         MakeRoom(n);
         continue;
       }
@@ -85,7 +89,7 @@ class Output {
       end_ += take;
       n -= take;
       if (n == 0) return;
-      if (sink_)
+      if (bounded_)
         Flush();
       else
         MakeRoom(n);
@@ -95,9 +99,10 @@ class Output {
   // Hands everything held to the sink.
   void Flush() {
     if (!sink_ || empty()) return;
-    sink_(buf_.data(), size());
+    if (!failed_ && !sink_(buf_.data(), size())) failed_ = true;
     end_ = buf_.data();
   }
+  bool Failed() const { return failed_; }
 
   size_t size() const { return static_cast<size_t>(end_ - buf_.data()); }
   bool empty() const { return end_ == buf_.data(); }
@@ -105,6 +110,7 @@ class Output {
   void Release() {
     buf_.Release();
     sink_ = nullptr;
+    bounded_ = failed_ = false;
     Reset();
   }
 
@@ -115,7 +121,7 @@ class Output {
   }
 
   void MakeRoom(size_t n) {
-    if (sink_) {
+    if (bounded_) {
       Flush();
       if (n <= static_cast<size_t>(limit_ - end_)) return;
     }
@@ -129,10 +135,22 @@ class Output {
 
   Buffer buf_;  // only its room is used; the size lives in end_
   Sink sink_;
+  bool bounded_ = false;
+  bool failed_ = false;
   char* end_ = nullptr;
   char* limit_ = nullptr;
 };
 
+// The conversion rule, in one place: a line that holds more than spaces
+// goes out as kParaOpen, the line, kParaClose; any other line, blank, as
+// kLineBreak alone.
+inline constexpr std::string_view kParaOpen = "<p>";
+inline constexpr std::string_view kParaClose = "</p>\r\n";
+inline constexpr std::string_view kLineBreak = "\r\n";
+// What a line's output adds to the line's own bytes, at most.
+inline constexpr size_t kParaExtra = kParaOpen.size() + kParaClose.size();
+
+// A blank line: empty, or nothing but spaces.
 inline bool IsBlank(const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (p[i] != ' ') return false;
@@ -141,6 +159,7 @@ inline bool IsBlank(const char* p, size_t n) {
 
 // Words of eight bytes are read as numbers whose lowest byte comes first.
 static_assert(std::endian::native == std::endian::little);
+static_assert(kParaOpen.size() >= kLineBreak.size());
 inline constexpr uint64_t kOnes = 0x0101010101010101ull;  // 1 in every byte
 
 // The bytes of the 64 at `p` that are LF, and those that are CR, as bit
@@ -214,8 +233,7 @@ class Breaks {
   uint64_t mask_ = 0, carry_ = 0;
 };
 
-// Converts an article handed over in pieces of any size: "<p>" line "</p>"
-// CR LF for a line that holds more than spaces, CR LF alone for any other;
+// Converts an article handed over in pieces of any size by the rule above;
 // lines end at CR LF only. The output does not depend on where the pieces
 // were cut. `turn` runs before each line is examined and after its output
 // has been put out; an empty article gives no output and no turn.
@@ -258,38 +276,30 @@ class Converter {
     for (;;) {
       const char* eol = breaks.Next();
       if (eol == end) break;
-      const size_t n = static_cast<size_t>(eol - p);
-      if (n + 9 > static_cast<size_t>(limit - d)) {
+      const size_t len = static_cast<size_t>(eol - p);
+      if (len + kParaExtra > static_cast<size_t>(limit - d)) {
         out_.SetEnd(d);
-        d = out_.Room(n + 9);
+        d = out_.Room(len + kParaExtra);
         limit = out_.limit();
       }
-      if (n <= 8 && end - p >= 8) {
+      if (len <= 8 && end - p >= 8) {
         // A short line without branches: the paragraph is written, and
-        // for a blank line its first two bytes become CR LF and the end
-        // stays after them.
+        // for a blank line its first two bytes become the line break and
+        // the end stays after them.
         uint64_t w;
         std::memcpy(&w, p, 8);
-        const uint64_t mask = ((uint64_t{1} << (4 * n)) << (4 * n)) - 1;
+        const uint64_t mask = ((uint64_t{1} << (4 * len)) << (4 * len)) - 1;
         const bool blank = ((w ^ kOnes * ' ') & mask) == 0;
-        std::memcpy(d, "<p>", 3);
-        std::memcpy(d + 3, p, 8);
-        std::memcpy(d + 3 + n, "</p>\r\n", 6);
-        const uint16_t head = blank ? kCrLf : kOpen;
-        std::memcpy(d, &head, 2);
-        d += blank ? 2 : n + 9;
-      } else if (n == 0 || (*p == ' ' && IsBlank(p, n))) {
-        std::memcpy(d, "\r\n", 2);
-        d += 2;
+        Paragraph(d, p, len, 8);
+        const uint16_t head = blank ? kBreakWord : kOpenWord;
+        std::memcpy(d, &head, sizeof head);
+        d += blank ? kLineBreak.size() : len + kParaExtra;
+      } else if (IsBlank(p, len)) {
+        std::memcpy(d, kLineBreak.data(), kLineBreak.size());
+        d += kLineBreak.size();
       } else {
-        std::memcpy(d, "<p>", 3);
         // One wide move for a short line; the slack takes the excess.
-        if (n <= 16 && end - p >= 16)
-          std::memcpy(d + 3, p, 16);
-        else
-          std::memcpy(d + 3, p, n);
-        std::memcpy(d + 3 + n, "</p>\r\n", 6);
-        d += n + 9;
+        d = Paragraph(d, p, len, len <= 16 && end - p >= 16 ? 16 : len);
       }
       out_.SetEnd(d);
       turn_();
@@ -306,7 +316,7 @@ class Converter {
       pendingCr_ = false;
       Partial(kCr, kCr + 1);
     }
-    out_.Put(content_ ? std::string_view("</p>\r\n") : std::string_view("\r\n"));
+    out_.Put(content_ ? kParaClose : kLineBreak);
     content_ = false;
     spaces_ = 0;
     started_ = false;
@@ -315,8 +325,22 @@ class Converter {
 
  private:
   static constexpr char kCr[] = "\r";
-  // "<p" and CR LF as two-byte words.
-  static constexpr uint16_t kOpen = '<' | 'p' << 8, kCrLf = '\r' | '\n' << 8;
+  // The first two bytes of a paragraph, and the line break, as words.
+  static constexpr uint16_t Word(std::string_view two) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(two[0]) | static_cast<uint8_t>(two[1]) << 8);
+  }
+  static constexpr uint16_t kOpenWord = Word(kParaOpen), kBreakWord = Word(kLineBreak);
+
+  // A paragraph at `d`: kParaOpen, the line's `len` bytes (`copy` bytes
+  // are moved, the excess lands in the slack), kParaClose. Returns its end.
+  static char* Paragraph(char* d, const char* line, size_t len, size_t copy) {
+    std::memcpy(d, kParaOpen.data(), kParaOpen.size());
+    d += kParaOpen.size();
+    std::memcpy(d, line, copy);
+    d += len;
+    std::memcpy(d, kParaClose.data(), kParaClose.size());
+    return d + kParaClose.size();
+  }
 
   // Bytes of the current line that end a piece; a CR there waits for the
   // next piece to tell whether an LF follows.
@@ -339,7 +363,7 @@ class Converter {
         spaces_ += static_cast<size_t>(e - p);
         return;
       }
-      out_.Put("<p>", 3);
+      out_.Put(kParaOpen);
       out_.Fill(' ', spaces_);
       spaces_ = 0;
       content_ = true;
@@ -349,7 +373,7 @@ class Converter {
 
   // A CR LF: the current line is closed and the next one begins.
   void EndLine() {
-    out_.Put(content_ ? std::string_view("</p>\r\n") : std::string_view("\r\n"));
+    out_.Put(content_ ? kParaClose : kLineBreak);
     content_ = false;
     spaces_ = 0;
     turn_();
@@ -360,15 +384,16 @@ class Converter {
   Turn turn_;
   bool started_ = false;    // a byte of the article has been seen
   bool pendingCr_ = false;  // the last piece ended with a CR
-  bool content_ = false;    // "<p>" is out: the line holds more than spaces
+  bool content_ = false;    // kParaOpen is out: the line holds more than spaces
   size_t spaces_ = 0;       // spaces of a line not yet known to be blank
 };
 
 // Closes converted text into an article block: CR LF, separator, CR LF CR LF.
 inline void CloseBlock(Output& out, std::string_view separator) {
-  out.Put("\r\n", 2);
+  out.Put(kLineBreak);
   out.Put(separator);
-  out.Put("\r\n\r\n", 4);
+  out.Put(kLineBreak);
+  out.Put(kLineBreak);
 }
 
 }  // namespace merge

@@ -7,6 +7,7 @@
 
 #include "forms/texts.h"
 #include "fsys/probe.h"
+#include "merge/appender.h"
 #include "merge/buffer.h"
 #include "merge/convert.h"
 
@@ -83,11 +84,21 @@ class Run {
     for (long long i = 0; i <= last; ++i) {
       w_.wait.SetCaption(texts::ProgressCaption(i + 1, w_.files.Count()));
       w_.runtime.Pump();
-      if (!Article(w_.files.Name(i))) {
-        outcome = RunOutcome::Failed;
+      if (w_.runtime.StopRequested()) {
+        outcome = RunOutcome::Stopped;
+        break;
+      }
+      const Step step = Article(w_.files.Name(i));
+      if (step != Step::Next) {
+        outcome = step == Step::Stopped ? RunOutcome::Stopped : RunOutcome::Failed;
         break;
       }
       w_.runtime.Pump();
+      if (w_.runtime.StopRequested()) {
+        outcome = RunOutcome::Stopped;
+        break;
+      }
+      // A closed window ends the run between articles, never inside one.
       if (w_.closed && w_.closed()) {
         outcome = RunOutcome::WindowClosed;
         break;
@@ -125,14 +136,19 @@ class Run {
     }
   }
 
-  bool ReadFailed(const std::string& path, const std::string& reason) {
+  // How an article ended.
+  enum class Step { Next, Failed, Stopped };
+
+  // The master is cut back before the message, which waits for the user.
+  Step ReadFailed(MasterAppender& master, const std::string& path, const std::string& reason) {
+    master.CutBack();
     Message(texts::CannotRead(path, reason));
-    return false;
+    return Step::Failed;
   }
 
-  bool WriteFailed(const std::string& path, const std::string& reason) {
-    Message(texts::CannotWrite(path, reason));
-    return false;
+  Step WriteFailed(const MasterAppender& master) {
+    Message(texts::CannotWrite(master.Path(), master.Reason()));
+    return Step::Failed;
   }
 
   // Each turn of the conversion lets the window's events through.
@@ -144,187 +160,71 @@ class Run {
   };
   using Convert = Converter<Turn>;
 
-  // Reads, converts and appends one article; false ends the run.
-  bool Article(const std::string& name) {
+  // Reads, converts and appends one article, in one loop for every size:
+  // pieces are read, converted and closed into a block, which the appender
+  // takes. Within one piece the whole block is held and goes out in one
+  // write, after the article is closed; beyond it the output goes out
+  // whenever about one piece has gathered. Any early end leaves the master
+  // as it was before the article.
+  Step Article(const std::string& name) {
+    MasterAppender master(sys_.files, [this] { return MasterPath(); });
     const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
     fsys::OpenArticleResult opened;
     std::string reason;
     std::unique_ptr<fsys::File> f = sys_.files.OpenArticle(path, opened, reason);
-    if (opened == fsys::OpenArticleResult::Missing) return true;  // gone since the listing
-    if (!f) return ReadFailed(path, reason);
-
+    if (opened == fsys::OpenArticleResult::Missing) return Step::Next;  // gone since the listing
+    if (!f) return ReadFailed(master, path, reason);
     int64_t length = 0;
-    const fsys::Status st = f->Length(length);
-    if (!st) return ReadFailed(path, st.reason);
-    try {
-      in_.reserve(piece_);
-    } catch (const std::bad_alloc&) {
-      return ReadFailed(path, texts::kNoMemoryReason);
-    }
-    if (static_cast<uint64_t>(length) <= piece_) return Small(std::move(f), path, static_cast<size_t>(length));
-    return Streamed(*f, path, length);
-  }
+    fsys::Status st = f->Length(length);
+    if (!st) return ReadFailed(master, path, st.reason);
 
-  // An article of one piece: one read, then its block in one write.
-  bool Small(std::unique_ptr<fsys::File> f, const std::string& path, size_t length) {
-    size_t got = 0;
-    fsys::Status st = f->Read(in_.data(), length, got);
-    if (!st) return ReadFailed(path, st.reason);
-    try {
-      out_.Start();
-      Convert convert(out_, Turn{&w_.runtime});
-      convert.Feed(in_.data(), got);
-      convert.Finish();
-    } catch (const std::bad_alloc&) {
-      return ReadFailed(path, texts::kNoMemoryReason);
-    }
-    st = f->Close();
-    f.reset();
-    if (!st) return ReadFailed(path, st.reason);
-    if (out_.empty()) return true;
-
-    try {
-      CloseBlock(out_, w_.articleSeparator.Text());
-    } catch (const std::bad_alloc&) {
-      return ReadFailed(path, texts::kNoMemoryReason);
-    }
-    return AppendBlock();
-  }
-
-  bool AppendBlock() {
-    const std::string path = MasterPath();
-    fsys::Status st;
-    std::unique_ptr<fsys::File> m = sys_.files.OpenMaster(path, st);
-    if (!m) return WriteFailed(path, st.reason);
-    const std::string_view block = out_.view();
-    size_t written = 0;
-    st = WriteAll(*m, block.data(), block.size(), written);
-    if (!st) {
-      // Leave whole blocks only: cut off what part of the block arrived.
-      int64_t length = 0;
-      if (written > 0 && m->Length(length) && length >= static_cast<int64_t>(written))
-        m->Truncate(length - static_cast<int64_t>(written));
-      m->Close();
-      return WriteFailed(path, st.reason);
-    }
-    st = m->Close();
-    if (!st) return WriteFailed(path, st.reason);
-    return true;
-  }
-
-  // Writes all of `data`. A write that comes up short yet reports success
-  // (Wine does so on a full disk) is followed by one for the rest, which
-  // then either completes or fails with the system's reason.
-  static fsys::Status WriteAll(fsys::File& f, const char* data, size_t size, size_t& written) {
-    written = 0;
-    while (written < size) {
-      size_t n = 0;
-      const fsys::Status st = f.Append(data + written, size - written, n);
-      written += n;
-      if (!st) return st;
-      if (n == 0) return fsys::Status::Fail(texts::kNothingWrittenReason);
-    }
-    return fsys::Status::Ok();
-  }
-
-  // The master while a streamed article goes to it: opened at the
-  // article's first output, and cut back to its old length if the article
-  // fails, so that it holds whole blocks only.
-  struct Stream {
-    std::unique_ptr<fsys::File> file;
-    std::string path;
-    int64_t start = 0;
-    std::string failure;  // why the master could not take the output
-  };
-  struct WriteFailure {};
-
-  void Write(Stream& s, const char* data, size_t size) {
-    fsys::Status st;
-    if (!s.file) {
-      s.path = MasterPath();
-      s.file = sys_.files.OpenMaster(s.path, st);
-      if (!s.file) {
-        s.failure = st.reason;
-        throw WriteFailure{};
-      }
-      st = s.file->Length(s.start);
-      if (!st) {
-        s.file->Close();
-        s.file.reset();
-        s.failure = st.reason;
-        throw WriteFailure{};
-      }
-    }
-    size_t written = 0;
-    st = WriteAll(*s.file, data, size, written);
-    if (!st) {
-      s.failure = st.reason;
-      throw WriteFailure{};
-    }
-  }
-
-  static void CutBack(Stream& s) {
-    if (!s.file) return;
-    s.file->Truncate(s.start);
-    s.file->Close();
-    s.file.reset();
-  }
-
-  // An article larger than one piece: read and converted piece by piece,
-  // its output appended whenever the bounded buffer fills up. Article and
-  // master are both open meanwhile.
-  bool Streamed(fsys::File& f, const std::string& path, int64_t length) {
-    Stream s;
-    // The output hands its bytes to `s` only while this article lasts.
+    in_.reserve(piece_);
+    const bool onePiece = static_cast<uint64_t>(length) <= piece_;
+    out_.Start([&master](const char* p, size_t n) { return master.Write(p, n); },
+               onePiece ? Output::kUnbounded : piece_ + kParaExtra);
+    // The output hands its bytes to `master` only while this article lasts.
     struct Detach {
       Output& out;
       ~Detach() { out.Start(); }
     } detach{out_};
-    try {
-      out_.Start(piece_ + 9, [this, &s](const char* p, size_t n) { Write(s, p, n); });
-      Convert convert(out_, Turn{&w_.runtime});
-      bool any = false;
-      for (int64_t left = length; left > 0;) {
-        const size_t want = static_cast<uint64_t>(left) < piece_ ? static_cast<size_t>(left) : piece_;
-        size_t got = 0;
-        const fsys::Status st = f.Read(in_.data(), want, got);
-        if (!st) {
-          CutBack(s);
-          return ReadFailed(path, st.reason);
+
+    Convert convert(out_, Turn{&w_.runtime});
+    bool any = false;
+    for (int64_t left = length; left > 0;) {
+      // A stop comes before the next piece is read.
+      if (w_.runtime.StopRequested()) return Step::Stopped;
+      const size_t want = static_cast<uint64_t>(left) < piece_ ? static_cast<size_t>(left) : piece_;
+      size_t got = 0;
+      st = f->Read(in_.data(), want, got);
+      if (!st) return ReadFailed(master, path, st.reason);
+      // The end of the file came before the length taken at the open.
+      if (got < want) return ReadFailed(master, path, texts::kShrankReason);
+      // A line longer than a stretch gives no turn of its own: the window
+      // gets one between any two stretches.
+      for (size_t at = 0; at < got; at += kPumpStretch) {
+        if (any) {
+          w_.runtime.Pump();
+          if (w_.runtime.StopRequested()) return Step::Stopped;
         }
-        if (got == 0) break;  // the file shrank since its length was taken
-        // A line longer than a stretch gives no turn of its own: the window
-        // gets one between any two stretches.
-        for (size_t at = 0; at < got; at += kPumpStretch) {
-          if (any) w_.runtime.Pump();
-          any = true;
-          convert.Feed(in_.data() + at, std::min(kPumpStretch, got - at));
-        }
-        left -= static_cast<int64_t>(got);
+        any = true;
+        convert.Feed(in_.data() + at, std::min(kPumpStretch, got - at));
+        if (out_.Failed()) return WriteFailed(master);
       }
-      convert.Finish();
-      const fsys::Status st = f.Close();
-      if (!st) {
-        CutBack(s);
-        return ReadFailed(path, st.reason);
-      }
-      if (!any) return true;
-      CloseBlock(out_, w_.articleSeparator.Text());
-      out_.Flush();
-    } catch (const WriteFailure&) {
-      CutBack(s);
-      return WriteFailed(s.path, s.failure);
-    } catch (const std::bad_alloc&) {
-      CutBack(s);
-      return ReadFailed(path, texts::kNoMemoryReason);
-    } catch (...) {
-      CutBack(s);
-      throw;
+      left -= static_cast<int64_t>(got);
     }
-    const fsys::Status st = s.file->Close();
-    s.file.reset();
-    if (!st) return WriteFailed(s.path, st.reason);
-    return true;
+    convert.Finish();
+    // A stop seen only now (one piece is converted at once) still comes
+    // before the block.
+    if (w_.runtime.StopRequested()) return Step::Stopped;
+    st = f->Close();
+    f.reset();
+    if (!st) return ReadFailed(master, path, st.reason);
+    if (!any) return Step::Next;
+
+    CloseBlock(out_, w_.articleSeparator.Text());
+    out_.Flush();
+    if (out_.Failed() || !master.Close()) return WriteFailed(master);
+    return Step::Next;
   }
 
   RunWindow& w_;

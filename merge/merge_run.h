@@ -37,7 +37,8 @@ struct RunWindow {
 };
 
 // Articles up to this size are read in one read and their block written
-// in one write; larger ones are read and converted in pieces of this size.
+// in one write; larger ones are read and converted in pieces of this size,
+// their output going to the master whenever about one piece has gathered.
 inline constexpr size_t kPieceSize = 1 << 20;
 
 struct RunSystem {
@@ -46,13 +47,15 @@ struct RunSystem {
   size_t pieceSize = kPieceSize;
 };
 
+// How a run ended; the messages it shows are in forms/texts.h.
 enum class RunOutcome {
   Completed,     // reached its end
-  BadInput,      // "Incorrect Input Folder entered."
-  BadTarget,     // "Incorrect Target Folder entered."
+  BadInput,      // the input folder cannot be listed (texts::kBadInputFolder)
+  BadTarget,     // the target folder cannot be listed (texts::kBadTargetFolder)
   Cancelled,     // Cancel at the overwrite prompt
   Failed,        // a file could not be read, written or deleted
   WindowClosed,  // the window was closed while the run lasted
+  Stopped,       // the program was asked to end at once (forms/stop.h)
 };
 
 // folder + name, with the separator supplied when the folder text lacks it.

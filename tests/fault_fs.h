@@ -14,6 +14,8 @@ class FaultFs : public fsys::FileSystem {
   bool failDelete = false;
   bool failOpenMaster = false;
   bool failArticleRead = false;
+  bool failOpenArticle = false;
+  bool failCloseArticle = false;
   // The read of articles with this number (counted from 1 over the run)
   // fails; -1 for none.
   int failReadAt = -1;
@@ -38,8 +40,13 @@ class FaultFs : public fsys::FileSystem {
   std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
                                           std::string& reason) override {
     ++articleOpens;
+    if (failOpenArticle) {
+      r = fsys::OpenArticleResult::Failed;
+      reason = "Permission denied";
+      return nullptr;
+    }
     auto f = real.OpenArticle(path, r, reason);
-    if (f) return std::make_unique<Faulty>(std::move(f), *this);
+    if (f) return std::make_unique<Faulty>(std::move(f), *this, true);
     return f;
   }
   std::unique_ptr<fsys::File> OpenMaster(const std::string& path, fsys::Status& st) override {
@@ -49,7 +56,7 @@ class FaultFs : public fsys::FileSystem {
       return nullptr;
     }
     auto f = real.OpenMaster(path, st);
-    if (f) f = std::make_unique<Faulty>(std::move(f), *this);
+    if (f) f = std::make_unique<Faulty>(std::move(f), *this, false);
     if (f && failCloseMaster) return std::make_unique<FailingClose>(std::move(f));
     return f;
   }
@@ -81,7 +88,7 @@ class FaultFs : public fsys::FileSystem {
 
   class Faulty : public fsys::File {
    public:
-    Faulty(std::unique_ptr<fsys::File> f, FaultFs& fs) : f_(std::move(f)), fs_(fs) {}
+    Faulty(std::unique_ptr<fsys::File> f, FaultFs& fs, bool article) : f_(std::move(f)), fs_(fs), article_(article) {}
     fsys::Status Length(int64_t& n) override { return f_->Length(n); }
     fsys::Status Read(char* b, size_t n, size_t& got) override {
       ++fs_.articleReads;
@@ -104,11 +111,16 @@ class FaultFs : public fsys::FileSystem {
       return st;
     }
     fsys::Status Truncate(int64_t n) override { return f_->Truncate(n); }
-    fsys::Status Close() override { return f_->Close(); }
+    fsys::Status Close() override {
+      const fsys::Status st = f_->Close();
+      if (article_ && fs_.failCloseArticle) return fsys::Status::Fail("Input/output error");
+      return st;
+    }
 
    private:
     std::unique_ptr<fsys::File> f_;
     FaultFs& fs_;
+    bool article_;
   };
 };
 

@@ -26,6 +26,9 @@ class RunFixture : public ::testing::Test {
     out = root.Sub("Out");
   }
 
+  // A stop that a test raised ends with it.
+  ~RunFixture() override { forms::StopFlag() = 0; }
+
   bool AllButtons(bool on) const {
     for (auto* b : {frm.cmdInputFolder, frm.cmdTargetFolder, frm.cmdReset, frm.cmdProcess})
       if (b->Enabled() != on) return false;

@@ -129,6 +129,50 @@ check "capped memory bytes" cmp -s "$T/out/Master.txt" <(
   printf '</p>\r\n\r\n%%BREAK%%\r\n\r\n'
 )
 fi
+
+# SIGINT, SIGTERM or SIGHUP in the middle of an article: the master is cut
+# back to its length before that article, one line on stderr says so, and
+# the status is 128 + the signal's number. strace slows each write down so
+# that the signal arrives while the article goes out. Without job control a
+# background job starts with SIGINT ignored, as nohup starts one with
+# SIGHUP ignored: such a signal stays ignored, and the run completes.
+stopped_run() {  # signal; the run is started with job control when $2 is -m
+  fresh
+  printf 'x' >"$T/in/a.txt"
+  yes 'a line of an article' | head -c $((6 << 20)) >"$T/in/b.txt"
+  printf 'old' >"$T/out/Master.txt"
+  set $2
+  # LeakSanitizer cannot work under ptrace; the other checks stay.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -o /dev/null -e trace=write -e inject=write:delay_exit=200000 \
+    "$RUN" -a append "$T/in/" "$T/out/" >"$T/stdout" 2>"$T/stderr" &
+  tracer=$!
+  set +m
+  local pid=
+  for _ in $(seq 200); do
+    pid=$(pgrep -P "$tracer" || true)
+    # a's block is out, and b's first output after it.
+    [ -n "$pid" ] && [ "$(stat -c %s "$T/out/Master.txt")" -gt 28 ] && break
+    sleep 0.05
+  done
+  [ -n "$pid" ] && kill -s "$1" "$pid"
+  wait "$tracer"
+}
+if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+  for sig in INT TERM HUP; do
+    stopped_run "$sig" -m
+    status=$?
+    num=$(kill -l "$sig")
+    check "SIG$sig status" test "$status" = $((128 + num))
+    check "SIG$sig keeps whole blocks" cmp -s "$T/out/Master.txt" <(printf 'old<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n')
+    check "SIG$sig line" cmp -s "$T/stderr" <(echo "quillmoss-run: stopped by signal $num; the master file holds whole blocks only")
+  done
+  stopped_run INT +m
+  check "ignored SIGINT status" test $? = 0
+  check "ignored SIGINT master" test "$(stat -c %s "$T/out/Master.txt")" -gt $((6 << 20))
+else
+  echo "skipped: signals in the middle of an article (needs strace)"
+fi
 rm -rf "$T/in" "$T/out"
 
 echo "$pass passed, $fail failed"

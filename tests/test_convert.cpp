@@ -26,7 +26,12 @@ Result Convert(const std::string& article, const std::vector<size_t>& cuts, size
   Result r;
   merge::Output out;
   if (bound)
-    out.Start(bound, [&](const char* p, size_t n) { r.out.append(p, n); });
+    out.Start(
+        [&](const char* p, size_t n) {
+          r.out.append(p, n);
+          return true;
+        },
+        bound);
   else
     out.Start();
   merge::Converter convert(out, [&] { r.turns.push_back(r.out.size() + out.view().size()); });
@@ -146,10 +151,13 @@ TEST(Output, BoundedWhateverTheInput) {
   const size_t bound = 64;
   size_t largest = 0, total = 0;
   merge::Output out;
-  out.Start(bound, [&](const char*, size_t n) {
-    largest = std::max(largest, n);
-    total += n;
-  });
+  out.Start(
+      [&](const char*, size_t n) {
+        largest = std::max(largest, n);
+        total += n;
+        return true;
+      },
+      bound);
   merge::Converter convert(out, [] {});
   const std::string spaces(10000, ' '), word(10000, 'w');
   convert.Feed(spaces.data(), spaces.size());
@@ -159,6 +167,30 @@ TEST(Output, BoundedWhateverTheInput) {
   out.Flush();
   EXPECT_LE(largest, bound + merge::Output::kSlack);
   EXPECT_EQ(total, 3 + 20000 + 6 + 2 + 5000 + 4u);
+}
+
+// A sink that refuses its bytes: the output says so, drops all that
+// follows and never calls the sink again, bounded or not.
+TEST(Output, SinkThatRefusesEndsTheOutput) {
+  for (size_t bound : {size_t{16}, merge::Output::kUnbounded}) {
+    int calls = 0;
+    merge::Output out;
+    out.Start(
+        [&](const char*, size_t) {
+          ++calls;
+          return false;
+        },
+        bound);
+    merge::Converter convert(out, [] {});
+    const std::string article(1000, 'w');
+    convert.Feed(article.data(), article.size());
+    EXPECT_EQ(out.Failed(), bound != merge::Output::kUnbounded);
+    convert.Finish();
+    out.Flush();
+    EXPECT_TRUE(out.Failed());
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(out.empty());
+  }
 }
 
 std::string Block(const std::string& converted, const std::string& separator) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <memory>
 #include <new>
 #include <string>
@@ -78,33 +80,6 @@ TEST_F(MergeRun, NoPumpDueSkipsOnlyTheLinePumps) {
   EXPECT_EQ(Process(), RunOutcome::Completed);
   EXPECT_EQ(Master(), qmtest::kWorkedMaster);
   EXPECT_EQ(rt.pumps, 2 * 3);
-}
-
-TEST_F(MergeRun, FolderChecks) {
-  const std::string missing = root.Path("Missing");
-  struct {
-    std::string input, target;
-    RunOutcome outcome;
-    const char* message;
-  } cases[] = {
-      {missing, out, RunOutcome::BadInput, "Incorrect Input Folder entered."},
-      {missing, missing, RunOutcome::BadInput, "Incorrect Input Folder entered."},
-      {"", out, RunOutcome::BadInput, "Incorrect Input Folder entered."},
-      {in, missing, RunOutcome::BadTarget, "Incorrect Target Folder entered."},
-      {in, in + "x.txt", RunOutcome::BadTarget, "Incorrect Target Folder entered."},
-  };
-  qmtest::TempDir::WriteFile(in + "x.txt", "x");
-  for (const auto& c : cases) {
-    rt.messages.clear();
-    EXPECT_EQ(Process(c.input, c.target), c.outcome);
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].text, c.message);
-    EXPECT_EQ(rt.messages[0].style, MsgStyle::Ok);
-    EXPECT_EQ(rt.messages[0].title, "Quillmoss");
-  }
-  EXPECT_TRUE(captions.empty());
-  EXPECT_FALSE(MasterExists());
-  EXPECT_EQ(rt.pumps, 0);
 }
 
 TEST_F(MergeRun, OverwritePromptAnswers) {
@@ -232,45 +207,6 @@ TEST_F(MergeRun, OpenMasterAfterTheRun) {
   EXPECT_TRUE(rt.opened.empty());
 }
 
-// A delete that fails, or that reports success and leaves the file.
-TEST_F(MergeRun, DeleteThatFailsIsReportedAndNothingIsWritten) {
-  WorkedExample();
-  struct {
-    bool qmtest::FaultFs::*fault;
-    const char* reason;
-  } cases[] = {
-      {&qmtest::FaultFs::failDelete, "The file is in use"},
-      {&qmtest::FaultFs::deleteLeavesFile, "the file is still there"},
-  };
-  for (const auto& c : cases) {
-    qmtest::TempDir::WriteFile(out + "Master.txt", "old");
-    fs.failDelete = fs.deleteLeavesFile = false;
-    fs.*c.fault = true;
-    rt.messages.clear();
-    rt.answers = {Answer::Yes};
-    EXPECT_EQ(Process(), RunOutcome::Failed);
-    ASSERT_EQ(rt.messages.size(), 2u);
-    EXPECT_EQ(rt.messages[1].text, "Could not delete the master file " + out + "Master.txt: " + c.reason);
-    EXPECT_EQ(rt.messages[1].style, MsgStyle::Ok);
-    EXPECT_EQ(Master(), "old");
-    EXPECT_TRUE(AllButtons(true));
-  }
-  EXPECT_TRUE(captions.empty());
-  EXPECT_EQ(fs.articleOpens, 0);
-}
-
-TEST_F(MergeRun, MasterThatCannotBeClosed) {
-  WorkedExample();
-  fs.failCloseMaster = true;
-  EXPECT_EQ(Process(), RunOutcome::Failed);
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text, "Could not write the master file " + out + "Master.txt: No space left on device");
-  EXPECT_EQ(fs.articleOpens, 1);  // the run ended with the first block
-  EXPECT_EQ(fs.masterOpens, 1);
-  EXPECT_TRUE(AllButtons(true));
-  EXPECT_EQ(captions.back(), "");
-}
-
 // Writes that come up short are followed by one for the rest: they either
 // complete the block or fail with the system's reason, and then the master
 // keeps whole blocks only.
@@ -307,33 +243,195 @@ TEST_F(MergeRun, ShortWritesAndAFullDisk) {
   }
 }
 
-TEST_F(MergeRun, MasterThatCannotBeOpened) {
+// An article or the master that cannot be opened, read or closed: one
+// message with the path and the system's reason, the run ended at that
+// article, and the master as it was before it; whole or in pieces.
+TEST_F(MergeRun, FilesThatFail) {
   WorkedExample();
+  const std::string master = out + "Master.txt", a = in + "a.txt";
+  struct {
+    bool qmtest::FaultFs::*fault;
+    std::string message;
+  } cases[] = {
+      {&qmtest::FaultFs::failOpenArticle, "Could not read the article " + a + ": Permission denied"},
+      {&qmtest::FaultFs::failArticleRead, "Could not read the article " + a + ": I/O error"},
+      {&qmtest::FaultFs::failCloseArticle, "Could not read the article " + a + ": Input/output error"},
+      {&qmtest::FaultFs::failOpenMaster, "Could not write the master file " + master + ": Access is denied"},
+      {&qmtest::FaultFs::failCloseMaster, "Could not write the master file " + master + ": No space left on device"},
+  };
+  for (size_t piece : {merge::kPieceSize, size_t{4}}) {
+    for (const auto& c : cases) {
+      qmtest::TempDir::WriteFile(master, "old");
+      fs.*c.fault = true;
+      rt.answers = {Answer::No};
+      rt.messages.clear();
+      fs.articleOpens = 0;
+      EXPECT_EQ(ProcessInPieces(piece), RunOutcome::Failed) << c.message;
+      fs.*c.fault = false;
+      ASSERT_EQ(rt.messages.size(), 2u) << c.message;
+      EXPECT_EQ(rt.messages[1].text, c.message);
+      EXPECT_EQ(rt.messages[1].style, MsgStyle::Ok);
+      EXPECT_EQ(Master(), "old") << c.message << ", piece " << piece;
+      EXPECT_EQ(fs.articleOpens, 1) << c.message;  // the run ended with the first article
+      EXPECT_TRUE(AllButtons(true));
+      EXPECT_EQ(captions.back(), "");
+    }
+  }
+  // A master that cannot be opened is not created either.
+  qmtest::stdfs::remove(master);
   fs.failOpenMaster = true;
   EXPECT_EQ(Process(), RunOutcome::Failed);
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text, "Could not write the master file " + out + "Master.txt: Access is denied");
-  EXPECT_TRUE(AllButtons(true));
   EXPECT_FALSE(MasterExists());
 }
 
-TEST_F(MergeRun, ArticleThatCannotBeRead) {
-  WorkedExample();
-  fs.failArticleRead = true;
-  EXPECT_EQ(Process(), RunOutcome::Failed);
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text, "Could not read the article " + in + "a.txt: I/O error");
-  EXPECT_FALSE(MasterExists());
-  EXPECT_TRUE(AllButtons(true));
-}
-
-TEST_F(MergeRun, ClosingTheWindowStopsAfterTheCurrentBlock) {
-  WorkedExample();
-  rt.onPump = [&](long long n) {
-    if (n == 3) form->closed = true;  // in the middle of a.txt
+// An article that shrinks while it is read is a read failure; one that
+// grows is read to the length it had when it was opened.
+TEST_F(MergeRun, ArticleThatChangesWhileItIsRead) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line " + std::to_string(10 + i) + "\r\n";
+  struct {
+    size_t resizeTo;
+    RunOutcome outcome;
+    std::string master, message;
+  } cases[] = {
+      {10, RunOutcome::Failed, "old" + kBlockX, "Could not read the article " + in + "b.txt: it shrank while it was read"},
+      {lines.size() + 50, RunOutcome::Completed, "old" + kBlockX + qmtest::OracleBlock(lines) + kBlockX, ""},
   };
-  EXPECT_EQ(Process(), RunOutcome::WindowClosed);
-  EXPECT_EQ(Master(), std::string(qmtest::kWorkedMaster).substr(0, 45));
+  for (const auto& c : cases) {
+    qmtest::TempDir::WriteFile(in + "a.txt", "x");
+    qmtest::TempDir::WriteFile(in + "b.txt", lines);
+    qmtest::TempDir::WriteFile(in + "c.txt", "x");
+    qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+    rt.answers = {Answer::No};
+    rt.messages.clear();
+    fs.masterWrites = 0;
+    bool changed = false;
+    rt.onPump = [&](long long) {
+      // b.txt has gone out in part: a's block and b's first output.
+      if (!changed && fs.masterWrites == 2) {
+        qmtest::stdfs::resize_file(in + "b.txt", c.resizeTo);
+        changed = true;
+      }
+    };
+    EXPECT_EQ(ProcessInPieces(8), c.outcome);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Master(), c.master);
+    if (c.message.empty()) {
+      EXPECT_EQ(rt.messages.size(), 1u);
+    } else {
+      ASSERT_EQ(rt.messages.size(), 2u);
+      EXPECT_EQ(rt.messages[1].text, c.message);
+    }
+  }
+}
+
+// The window closed, or the program asked to end at once (a signal, the
+// end of the session), at a pump of the run. A close lets the article that
+// is under way finish its block; a stop cuts the master back to its length
+// before that article. Either way the run opens nothing more.
+TEST_F(MergeRun, EarlyEnds) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line " + std::to_string(10 + i) + "\r\n";
+  const std::string blockB = qmtest::OracleBlock(lines);
+  enum What { Close, Stop };
+  struct {
+    const char* when;
+    What what;
+    size_t caption;    // of this article (1 for a.txt) ...
+    long long after;   // ... this many pumps after its caption's pump
+    RunOutcome outcome;
+    std::string master;
+    int articles, masters;
+  } cases[] = {
+      {"close at a's caption", Close, 1, 0, RunOutcome::WindowClosed, "old" + kBlockX, 1, 1},
+      {"close inside b", Close, 2, 10, RunOutcome::WindowClosed, "old" + kBlockX + blockB, 2, 2},
+      {"close at c's caption", Close, 3, 0, RunOutcome::WindowClosed, "old" + kBlockX + blockB + kBlockX, 3, 3},
+      {"stop at a's caption", Stop, 1, 0, RunOutcome::Stopped, "old", 0, 0},
+      {"stop inside b", Stop, 2, 10, RunOutcome::Stopped, "old" + kBlockX, 2, -1},
+      {"stop after a", Stop, 1, 3, RunOutcome::Stopped, "old" + kBlockX, 1, 1},
+  };
+  qmtest::TempDir::WriteFile(in + "a.txt", "x");
+  qmtest::TempDir::WriteFile(in + "b.txt", lines);
+  qmtest::TempDir::WriteFile(in + "c.txt", "x");
+  for (size_t piece : {merge::kPieceSize, size_t{8}}) {
+    for (const auto& c : cases) {
+      qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+      form->closed = false;
+      rt.answers = {Answer::No};
+      rt.messages.clear();
+      captions.clear();
+      fs.articleOpens = fs.masterOpens = 0;
+      size_t seen = 0;
+      long long captionPump = 0;
+      bool acted = false;
+      int readsAtAct = 0;
+      rt.onPump = [&](long long n) {
+        if (captions.size() != seen) {
+          seen = captions.size();
+          captionPump = n;
+        }
+        if (seen == c.caption && n - captionPump == c.after) {
+          if (c.what == Close) form->closed = true;
+          if (c.what == Stop) forms::StopFlag() = SIGTERM;
+          acted = true;
+          readsAtAct = fs.articleReads;
+        }
+      };
+      EXPECT_EQ(ProcessInPieces(piece), c.outcome) << c.when << ", piece " << piece;
+      forms::StopFlag() = 0;
+      EXPECT_TRUE(acted) << c.when;
+      // A stop is seen at the next piece: nothing more is read.
+      if (c.what == Stop) {
+        EXPECT_EQ(fs.articleReads, readsAtAct) << c.when << ", piece " << piece;
+      }
+      EXPECT_EQ(Master(), c.master) << c.when << ", piece " << piece;
+      EXPECT_EQ(fs.articleOpens, c.articles) << c.when;
+      // Inside b in pieces, b's output reached the master before the stop.
+      const int masters = c.masters >= 0 ? c.masters : piece == 8 ? 2 : 1;
+      EXPECT_EQ(fs.masterOpens, masters) << c.when << ", piece " << piece;
+      EXPECT_EQ(rt.messages.size(), 1u) << c.when;  // the prompt alone
+      EXPECT_TRUE(AllButtons(true));
+    }
+  }
+}
+
+// The master in the input folder, appended to, is never merged into
+// itself, whether it sorts before the articles or after them.
+TEST_F(MergeRun, MasterAmongTheArticlesWhenAppending) {
+  qmtest::TempDir::WriteFile(in + "b.txt", "x");
+  for (const char* name : {"0.txt", "c.txt"}) {
+    qmtest::TempDir::WriteFile(in + name, "old");
+    frm.txtMasterFilename->SetText(name);
+    captions.clear();
+    rt.answers = {Answer::No};
+    EXPECT_EQ(Process(in, in), RunOutcome::Completed) << name;
+    EXPECT_EQ(qmtest::TempDir::ReadFile(in + name), "old" + kBlockX) << name;
+    EXPECT_EQ(captions, (Strings{"Please wait processing (1/1)...", ""})) << name;
+    qmtest::stdfs::remove(in + name);
+  }
+}
+
+// An article of exactly one piece keeps one read and its block one write;
+// one byte more, and the output goes out as it gathers.
+TEST_F(MergeRun, OnePieceBoundary) {
+  struct {
+    std::string article;
+    int reads;
+    bool oneWrite;
+  } cases[] = {
+      {"x\r\ny\r\nzz", 1, true},
+      {"x\r\ny\r\nzzz", 2, false},
+  };
+  for (const auto& c : cases) {
+    qmtest::TempDir::WriteFile(in + "a.txt", c.article);
+    qmtest::stdfs::remove(out + "Master.txt");
+    fs.articleReads = fs.masterWrites = fs.masterOpens = 0;
+    EXPECT_EQ(ProcessInPieces(8), RunOutcome::Completed);
+    EXPECT_EQ(Master(), qmtest::OracleBlock(c.article));
+    EXPECT_EQ(fs.articleReads, c.reads) << c.article.size();
+    EXPECT_EQ(fs.masterWrites == 1, c.oneWrite) << c.article.size();
+    EXPECT_EQ(fs.masterOpens, 1);
+  }
 }
 
 // Pieces of 1 to 17 bytes: the same master as the rules give, whatever
@@ -351,7 +449,7 @@ TEST_F(MergeRun, TinyPiecesGiveTheSameMaster) {
     fs.articleReads = fs.masterOpens = fs.masterWrites = 0;
     int reads = 0, blocks = 0;
     for (const auto& c : qmtest::CutCases()) {
-      reads += c.article.empty() ? 1 : static_cast<int>((c.article.size() + piece - 1) / piece);
+      reads += static_cast<int>((c.article.size() + piece - 1) / piece);
       blocks += !c.article.empty();
     }
     EXPECT_EQ(ProcessInPieces(piece), RunOutcome::Completed);
@@ -364,7 +462,7 @@ TEST_F(MergeRun, TinyPiecesGiveTheSameMaster) {
   fs.articleReads = fs.masterOpens = fs.masterWrites = 0;
   EXPECT_EQ(ProcessInPieces(200), RunOutcome::Completed);
   EXPECT_EQ(Master(), expect);
-  EXPECT_EQ(fs.articleReads, static_cast<int>(qmtest::CutCases().size()));
+  EXPECT_EQ(fs.articleReads, static_cast<int>(qmtest::CutCases().size()) - 1);  // one article is empty
   EXPECT_EQ(fs.masterOpens, fs.masterWrites);
   EXPECT_EQ(fs.masterWrites, static_cast<int>(qmtest::CutCases().size()) - 1);  // one article is empty
   EXPECT_TRUE(rt.messages.empty());
@@ -416,9 +514,13 @@ TEST_F(MergeRun, FailureInTheMiddleOfAnArticleLeavesTheOldLength) {
     fs.articleReads = fs.masterWrites = 0;
     fs.failReadAt = c.failReadAt;
     fs.diskRoom = c.diskRoom;
+    std::string masterAtMessage;
+    rt.onMessage = [&](const forms::headless::Message&) { masterAtMessage = Master(); };
     EXPECT_EQ(ProcessInPieces(8), RunOutcome::Failed);
     EXPECT_GE(fs.masterWrites, 3);  // a's block, then b's output in two writes at least
     EXPECT_EQ(Master(), "old" + kBlockX);
+    // Cut back before the message, which waits for the user.
+    EXPECT_EQ(masterAtMessage, "old" + kBlockX);
     ASSERT_EQ(rt.messages.size(), 2u);
     EXPECT_EQ(rt.messages[1].text, c.message);
     EXPECT_TRUE(AllButtons(true));
@@ -453,7 +555,7 @@ TEST_F(MergeRun, FieldsTypedDuringAnArticleReadInPieces) {
 // The buttons go off and on in the same order.
 TEST(MergeRunButtons, DisabledAndEnabledInOrder) {
   struct LogButton : forms::Button {
-    LogButton(Strings& log, std::string name) : log(log), name(std::move(name)) {}
+    LogButton(Strings& into, std::string called) : log(into), name(std::move(called)) {}
     void SetEnabled(bool on) override { log.push_back(name + (on ? "+" : "-")); }
     bool Enabled() const override { return true; }
     Strings& log;

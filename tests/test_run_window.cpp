@@ -7,39 +7,54 @@
 #include <string>
 #include <vector>
 
+#include "forms/texts.h"
 #include "run_fixture.h"
 
 namespace {
 
 using forms::Answer;
+using forms::MsgStyle;
 using merge::RunOutcome;
 using Strings = std::vector<std::string>;
 
 using RunWindow = qmtest::RunFixture;
 
 // A wrong folder, Cancel or a failed delete ends the run before its
-// articles: each message is shown over the window as it was, and the window
-// is left usable, its buttons on and its caption empty.
+// articles: each message is shown over the window as it was, nothing is
+// written or deleted, and the window is left usable, its buttons on and
+// its caption empty.
 TEST_F(RunWindow, EveryEarlyEndLeavesTheWindowAsItWas) {
   qmtest::TempDir::WriteFile(in + "a.txt", "a");
-  const std::string missing = root.Path("Missing");
+  const std::string missing = root.Path("Missing"), master = out + "Master.txt";
+  const std::string badInput = "Incorrect Input Folder entered.", badTarget = "Incorrect Target Folder entered.";
   struct {
     const char* what;
     std::string input, target;
     bool masterExists;
     Answer answer;
-    bool failDelete;
+    bool qmtest::FaultFs::*fault;
     RunOutcome outcome;
+    std::string lastMessage;
     size_t messages;
   } cases[] = {
-      {"wrong input folder", missing, out, false, Answer::Cancel, false, RunOutcome::BadInput, 1},
-      {"wrong target folder", in, missing, false, Answer::Cancel, false, RunOutcome::BadTarget, 1},
-      {"Cancel at the prompt", in, out, true, Answer::Cancel, false, RunOutcome::Cancelled, 1},
-      {"a delete that fails", in, out, true, Answer::Yes, true, RunOutcome::Failed, 2},
+      {"wrong input folder", missing, out, false, Answer::Cancel, nullptr, RunOutcome::BadInput, badInput, 1},
+      {"both folders wrong", missing, missing, false, Answer::Cancel, nullptr, RunOutcome::BadInput, badInput, 1},
+      {"empty input folder", "", out, false, Answer::Cancel, nullptr, RunOutcome::BadInput, badInput, 1},
+      {"wrong target folder", in, missing, false, Answer::Cancel, nullptr, RunOutcome::BadTarget, badTarget, 1},
+      {"a file as target", in, in + "a.txt", false, Answer::Cancel, nullptr, RunOutcome::BadTarget, badTarget, 1},
+      {"Cancel at the prompt", in, out, true, Answer::Cancel, nullptr, RunOutcome::Cancelled,
+       texts::OverwritePrompt(master), 1},
+      {"a delete that fails", in, out, true, Answer::Yes, &qmtest::FaultFs::failDelete, RunOutcome::Failed,
+       "Could not delete the master file " + master + ": The file is in use", 2},
+      // Wine reports success on a read-only mount and leaves the file.
+      {"a delete that leaves the file", in, out, true, Answer::Yes, &qmtest::FaultFs::deleteLeavesFile,
+       RunOutcome::Failed, "Could not delete the master file " + master + ": the file is still there", 2},
   };
   for (const auto& c : cases) {
-    if (c.masterExists) qmtest::TempDir::WriteFile(out + "Master.txt", "old");
-    fs.failDelete = c.failDelete;
+    qmtest::stdfs::remove(master);
+    if (c.masterExists) qmtest::TempDir::WriteFile(master, "old");
+    fs.failDelete = fs.deleteLeavesFile = false;
+    if (c.fault) fs.*c.fault = true;
     rt.answers = {c.answer};
     rt.messages.clear();
     captions.clear();
@@ -52,8 +67,19 @@ TEST_F(RunWindow, EveryEarlyEndLeavesTheWindowAsItWas) {
     frm.txtTargetFolder->SetText(c.target);
 
     EXPECT_EQ(frm.cmdProcess_Click(), c.outcome) << c.what;
-    EXPECT_EQ(rt.messages.size(), c.messages) << c.what;
+    ASSERT_EQ(rt.messages.size(), c.messages) << c.what;
+    EXPECT_EQ(rt.messages.back().text, c.lastMessage) << c.what;
+    for (const auto& m : rt.messages) {
+      EXPECT_EQ(m.title, "Quillmoss") << c.what;
+      EXPECT_EQ(m.style, m.text == texts::OverwritePrompt(master) ? MsgStyle::YesNoCancel : MsgStyle::Ok) << c.what;
+    }
     EXPECT_EQ(shownOverUsableWindow, static_cast<int>(c.messages)) << c.what;
+    // Nothing is written or deleted.
+    EXPECT_EQ(qmtest::stdfs::exists(master), c.masterExists) << c.what;
+    if (c.masterExists) {
+      EXPECT_EQ(qmtest::TempDir::ReadFile(master), "old") << c.what;
+    }
+    EXPECT_EQ(fs.articleOpens, 0) << c.what;
     EXPECT_TRUE(AllButtons(true)) << c.what;
     EXPECT_EQ(frm.lblWait->Caption(), "") << c.what;
     EXPECT_TRUE(captions.empty()) << c.what;

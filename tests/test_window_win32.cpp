@@ -422,17 +422,33 @@ TEST_F(Win32Window, CloseDuringARunHidesFirstAndDestroysAfterTheHandler) {
 void CALLBACK QuitWith99(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); }
 
 // Without the test driver: the program's own loop ends when the window is
-// closed, when idle and when the close comes during a run.
-TEST(Win32Program, RunEndsWhenTheWindowCloses) {
-  for (const bool duringRun : {false, true}) {
+// closed, or the session ends, when idle and during a run. A close lets
+// the run finish the article it is on; the end of the session stops it
+// there, with the master cut back to the blocks before that article.
+TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
+  const std::string block = "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n";
+  struct {
+    const char* what;
+    bool duringRun;
+    UINT msg;
+    WPARAM wp;
+    std::string master;
+  } cases[] = {
+      {"close when idle", false, WM_CLOSE, 0, ""},
+      {"close inside article 2", true, WM_CLOSE, 0, block + block},
+      {"session ends when idle", false, WM_ENDSESSION, TRUE, ""},
+      {"session ends inside article 2", true, WM_QUERYENDSESSION, 0, block},
+  };
+  for (const auto& c : cases) {
     qmtest::TempDir dir;
     const std::string in = dir.Sub("In"), out = dir.Sub("Out");
     for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
     app::FrmMain* frm = nullptr;
     int pumps = 0;
     forms::win32::Hooks hooks;
+    // Article 1: caption, two line pumps, end; article 2's caption is pump 5.
     hooks.pump = [&] {
-      if (++pumps == 1) PostMessageA(forms::win32::FormWindow(frm->form()), WM_CLOSE, 0, 0);
+      if (++pumps == 6) SendMessageA(forms::win32::FormWindow(frm->form()), c.msg, c.wp, 0);
     };
     auto rt = forms::win32::CreateRuntime(hooks);
     app::FrmMain main(*rt);
@@ -443,19 +459,19 @@ TEST(Win32Program, RunEndsWhenTheWindowCloses) {
     main.txtInputFolder->SetText(in);
     main.txtTargetFolder->SetText(out);
     HWND form = forms::win32::FormWindow(main.form());
-    if (duringRun) {
+    if (c.duringRun) {
       PostMessageA(forms::win32::ControlWindow(main.form(), "cmdProcess"), BM_CLICK, 0, 0);
     } else {
-      PostMessageA(form, WM_CLOSE, 0, 0);
+      PostMessageA(form, c.msg, c.wp, 0);
     }
     // A loop that does not end by itself fails with 99 instead of hanging.
     const UINT_PTR guard = SetTimer(nullptr, 0, 5000, QuitWith99);
-    EXPECT_EQ(rt->Run(main.form()), 0) << duringRun;
+    EXPECT_EQ(rt->Run(main.form()), 0) << c.what;
     KillTimer(nullptr, guard);
-    EXPECT_TRUE(main.form().Closed()) << duringRun;
-    EXPECT_FALSE(IsWindow(form)) << duringRun;
-    const std::string master = duringRun ? "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n" : "";
-    EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), master) << duringRun;
+    forms::StopFlag() = 0;
+    EXPECT_TRUE(main.form().Closed()) << c.what;
+    EXPECT_FALSE(IsWindow(form)) << c.what;
+    EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), c.master) << c.what;
   }
 }
 

@@ -14,7 +14,7 @@ LINUX=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-
 WINDOWS=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine)
 # The tests of both trees, the package check, screenshots and benchmarks.
 EXTRA=(
-  git zip python3 file util-linux libbenchmark-dev
+  git zip python3 file util-linux libbenchmark-dev strace procps
   desktop-file-utils appstream dpkg-dev lintian man-db bsdextrautils
   xvfb xauth x11-apps x11-utils icewm imagemagick
 )

@@ -12,6 +12,7 @@
 #include "app/frmMain.h"
 #include "forms/headless/headless.h"
 #include "tools/desktop_open.h"
+#include "tools/stop_status.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ Exit status:
   2   an article could not be read, or the master file could not be
       written or deleted
   64  the command line was wrong
+  128+N  SIGINT, SIGTERM or SIGHUP (signal N) stopped the run; the master
+      file is cut back to its length before the article it was on
 )";
 
 struct Options {
@@ -210,6 +213,7 @@ merge::RunOutcome RunWindow(const Options& o) {
 int main(int argc, char** argv) {
   Options options;
   if (const auto done = Parse(argc, argv, options)) return *done;
+  forms::CatchStopSignals();
   // One progress line per article: buffered in large pieces, also where the
   // C library takes a device such as NUL for a console.
   static char outBuffer[1 << 16];
@@ -222,6 +226,7 @@ int main(int argc, char** argv) {
     case merge::RunOutcome::BadInput:
     case merge::RunOutcome::BadTarget:
     case merge::RunOutcome::Cancelled: return 1;
+    case merge::RunOutcome::Stopped: return tools::StoppedStatus(kName);
     default: return 2;
   }
 }

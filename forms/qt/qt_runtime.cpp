@@ -2,8 +2,8 @@
 // Implements: forms::Runtime (the QApplication with no user settings of
 // Qt's own, QMessageBox without icon, the throttled pump, the home folder
 // for the first picker, shell open through QDesktopServices, the event
-// loop that ends after the running handler, the folder picker) and
-// forms::CreatePlatformRuntime.
+// loop that ends after the running handler or on a stop signal, the folder
+// picker) and forms::CreatePlatformRuntime.
 // Leaves out: common controls, as Qt's widgets take the desktop's style
 // themselves.
 #include "forms/qt/qt_runtime.h"
@@ -18,10 +18,14 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 #include "forms/platform.h"
 #include "forms/qt/qt_form.h"
 #include "forms/qt/qt_shell.h"
+#include "forms/stop.h"
 #include "forms/toolkit.h"
 
 namespace forms::qt {
@@ -52,6 +56,27 @@ class QtRuntime final : public Runtime, public Host {
     // go to a path that can never be a folder, so nothing is read or
     // written there.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    // SIGINT, SIGTERM and SIGHUP end the program: a run under way sees the
+    // request at its next pump or piece and cuts the master back; the loop
+    // learns of it from the handler's pipe, and the window closes once no
+    // handler runs.
+    CatchStopSignals();
+    if (StopWakeDescriptor() >= 0) {
+      stopNotifier_ = std::make_unique<QSocketNotifier>(StopWakeDescriptor(), QSocketNotifier::Read);
+      QObject::connect(stopNotifier_.get(), &QSocketNotifier::activated, [this] {
+        char bytes[16];
+        while (::read(StopWakeDescriptor(), bytes, sizeof bytes) > 0) {
+        }
+        // A prompt or picker that waits for the user gives way first: a
+        // message box closed answers as Escape does, and the run ends.
+        CloseFolderPickers();
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        guard_.WhenIdle([this] {
+          if (window_) window_->close();
+          QCoreApplication::quit();
+        });
+      });
+    }
   }
 
   std::unique_ptr<Form> CreateForm(const FormArgs& args) override {
@@ -118,7 +143,8 @@ class QtRuntime final : public Runtime, public Host {
     inLoop_ = true;
     const int rc = QApplication::exec();
     inLoop_ = false;
-    return rc;
+    // Ended by a signal: the status a shell gives a program that it ended.
+    return StopRequested() ? 128 + StopSignal() : rc;
   }
 
   // Host.
@@ -144,6 +170,7 @@ class QtRuntime final : public Runtime, public Host {
   QPointer<QWidget> window_;
   HandlerGuard guard_{*this};
   PumpThrottle throttle_;
+  std::unique_ptr<QSocketNotifier> stopNotifier_;
   bool inLoop_ = false;
 };
 

@@ -5,14 +5,17 @@
 // routing of WM_COMMAND, WM_CTLCOLORSTATIC and WM_SETCURSOR to the
 // controls, Enter on a focused push button, the focus and tab order (each
 // field's label just before it), the window icons, the cancel of open
-// pickers and a close that waits for the running handler.
+// pickers, a close that waits for the running handler, and the end of the
+// session, which stops a run under way.
 // Leaves out: a dialog template and a default button (Enter clicks only the
 // push button that has the focus; Escape reaches no handler).
 #include "forms/win32/backend.h"
+#include "forms/stop.h"
 #include "forms/win32/shell.h"
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 
 namespace forms::win32 {
@@ -276,6 +279,19 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       } else {
         DestroyWindow(hwnd);
       }
+      return 0;
+    case WM_QUERYENDSESSION:
+      // The session is ending: a run under way is asked to stop, which cuts
+      // the master back at its next pump or piece, and the window closes
+      // once it has returned. An idle window waits for WM_ENDSESSION, as
+      // the end may still be called off.
+      if (guard_.Busy()) {
+        StopFlag().store(SIGTERM, std::memory_order_relaxed);
+        Handle(WM_CLOSE, 0, 0);
+      }
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wp) Handle(WM_CLOSE, 0, 0);
       return 0;
     case kDestroyIfClosed:
       DestroyIfClosed();

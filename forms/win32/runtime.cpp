@@ -1,9 +1,9 @@
 // Win32 backend: the runtime.
 // Implements: InitCommonControls, MessageBoxA with MB_OK or MB_YESNOCANCEL
-// and no icon, the throttled PeekMessageA pump, the GetMessageA loop, the
-// program folder from the module's file name for the first picker,
-// ShellExecuteA, COM for the folder picker, and
-// forms::CreatePlatformRuntime.
+// and no icon, the throttled PeekMessageA pump (idle after a stop
+// request), the GetMessageA loop, the program folder from the module's
+// file name for the first picker, ShellExecuteA, COM for the folder
+// picker, and forms::CreatePlatformRuntime.
 // Leaves out: DPI awareness (Windows scales the window) and threads beyond
 // the pump's ticker, which touches no window.
 #include "forms/win32/backend.h"
@@ -74,7 +74,9 @@ void HandlePending(HWND form) {
 
 void Win32Runtime::Pump() {
   if (hooks_.pump) hooks_.pump();
-  if (!throttle_.Due()) return;
+  // After a stop request nothing more is dispatched, so that the end of the
+  // session waits until the run has cut the master back.
+  if (!throttle_.Due() || StopRequested()) return;
   HandlePending(form_ ? form_->hwnd() : nullptr);
   throttle_.Dispatched();
 }

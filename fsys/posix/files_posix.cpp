@@ -9,9 +9,18 @@
 #include <cstring>
 
 #include "fsys/files.h"
+#include "fsys/posix/syscalls.h"
 
 namespace fsys {
+
+posix::SysCalls& posix::Calls() {
+  static SysCalls calls{::read, ::write, ::ftruncate, ::fstat};
+  return calls;
+}
+
 namespace {
+
+using posix::Calls;
 
 Status Errno() { return Status::Fail(strerror(errno)); }
 
@@ -28,7 +37,7 @@ class PosixFile final : public File {
       return Status::Ok();
     }
     struct stat st;
-    if (fstat(fd_, &st) != 0) return Errno();
+    if (Calls().fstat(fd_, &st) != 0) return Errno();
     length = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
     return Status::Ok();
   }
@@ -36,12 +45,12 @@ class PosixFile final : public File {
     got = 0;
     while (got < size) {
       const size_t chunk = std::min<size_t>(size - got, 1u << 30);
-      const ssize_t n = ::read(fd_, buffer + got, chunk);
+      const ssize_t n = Calls().read(fd_, buffer + got, chunk);
       if (n < 0) {
         if (errno == EINTR) continue;
         return Errno();
       }
-      if (n == 0) break;  // the file shrank since its length was taken
+      if (n == 0) break;  // the end of the file
       got += static_cast<size_t>(n);
     }
     return Status::Ok();
@@ -51,19 +60,19 @@ class PosixFile final : public File {
     written = 0;
     while (written < size) {
       const size_t chunk = std::min<size_t>(size - written, 1u << 30);
-      const ssize_t n = ::write(fd_, data + written, chunk);
+      const ssize_t n = Calls().write(fd_, data + written, chunk);
       if (n < 0) {
         if (errno == EINTR) continue;
         return Errno();
       }
-      if (n == 0) return Status::Fail("nothing was written");
+      if (n == 0) break;  // the caller compares, and decides
       written += static_cast<size_t>(n);
     }
     return Status::Ok();
   }
   Status Truncate(int64_t length) override {
     known_ = -1;
-    if (ftruncate(fd_, static_cast<off_t>(length)) != 0) return Errno();
+    if (Calls().ftruncate(fd_, static_cast<off_t>(length)) != 0) return Errno();
     return Status::Ok();
   }
   Status Close() override {

@@ -5,9 +5,18 @@
 #include <string>
 
 #include "fsys/files.h"
+#include "fsys/win32/syscalls.h"
 
 namespace fsys {
+
+win32::SysCalls& win32::Calls() {
+  static SysCalls calls{ReadFile, WriteFile, GetFileSizeEx, SetFilePointerEx, SetEndOfFile};
+  return calls;
+}
+
 namespace {
+
+using win32::Calls;
 
 std::string Reason(DWORD code) {
   char* text = nullptr;
@@ -60,7 +69,7 @@ class WinFile final : public File {
   }
   Status Length(int64_t& length) override {
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h_, &size)) return LastError();
+    if (!Calls().getFileSizeEx(h_, &size)) return LastError();
     length = size.QuadPart;
     return Status::Ok();
   }
@@ -69,7 +78,7 @@ class WinFile final : public File {
     while (got < size) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - got, 1u << 30));
       DWORD n = 0;
-      if (!ReadFile(h_, buffer + got, chunk, &n, nullptr)) return LastError();
+      if (!Calls().readFile(h_, buffer + got, chunk, &n, nullptr)) return LastError();
       if (n == 0) break;
       got += n;
     }
@@ -79,11 +88,11 @@ class WinFile final : public File {
     written = 0;
     LARGE_INTEGER pos;
     pos.QuadPart = 0;
-    if (!SetFilePointerEx(h_, pos, nullptr, FILE_END)) return LastError();
+    if (!Calls().setFilePointerEx(h_, pos, nullptr, FILE_END)) return LastError();
     while (written < size) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - written, 1u << 30));
       DWORD n = 0;
-      if (!WriteFile(h_, data + written, chunk, &n, nullptr)) return LastError();
+      if (!Calls().writeFile(h_, data + written, chunk, &n, nullptr)) return LastError();
       written += n;
       if (n < chunk) break;  // reported as success; the caller compares
     }
@@ -92,7 +101,7 @@ class WinFile final : public File {
   Status Truncate(int64_t length) override {
     LARGE_INTEGER pos;
     pos.QuadPart = length;
-    if (!SetFilePointerEx(h_, pos, nullptr, FILE_BEGIN) || !SetEndOfFile(h_)) return LastError();
+    if (!Calls().setFilePointerEx(h_, pos, nullptr, FILE_BEGIN) || !Calls().setEndOfFile(h_)) return LastError();
     return Status::Ok();
   }
   Status Close() override {

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -386,47 +387,79 @@ TEST(QtShellUrl, WebAddressesAsTheyAreEverythingElseAsAFile) {
 }
 
 // The program's own loop: a close ends it, and a close while Process runs
-// ends it only once the run has finished its block and returned.
-TEST(QtProgram, ClosingEndsTheLoopAfterTheRunningHandler) {
+// ends it only once the run has finished its block and returned. SIGINT,
+// SIGTERM and SIGHUP end it too, when idle and during a run, which then
+// stops inside the article it is on and adds nothing for it; the status
+// is 128 + the signal's number.
+TEST(QtProgram, ClosingOrASignalEndsTheLoop) {
   EnsureApp();
   qmtest::TempDir dir;
   const std::string in = dir.Sub("In"), out = dir.Sub("Out");
   for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  const std::string block = "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n";
 
-  for (bool duringRun : {false, true}) {
+  struct {
+    int sig;  // 0: the window is closed
+    bool duringRun;
+    int status;
+    std::string master;
+  } cases[] = {
+      {0, false, 0, ""},
+      {0, true, 0, block + block},
+      {SIGHUP, false, 128 + SIGHUP, ""},
+      {SIGTERM, true, 128 + SIGTERM, block},
+      {SIGINT, true, 128 + SIGINT, block},
+      // While the overwrite prompt waits: it is answered Cancel.
+      {SIGTERM, true, 128 + SIGTERM, "old"},
+  };
+  for (const auto& c : cases) {
+    const bool atPrompt = c.master == "old";
+    qmtest::stdfs::remove(out + "Master.txt");
+    if (atPrompt) qmtest::TempDir::WriteFile(out + "Master.txt", "old");
     QWidget* win = nullptr;
-    bool closed = false;
+    int pumpsInArticle2 = 0;
+    auto end = [&] {
+      if (c.sig)
+        raise(c.sig);
+      else
+        win->close();
+    };
     forms::qt::QtOptions o;
     o.beforePump = [&] {
       auto* wait = win ? win->findChild<QLabel*>("lblWait") : nullptr;
-      if (!closed && wait && wait->text() == "Please wait processing (2/3)...") {
-        closed = true;
-        win->close();
-      }
+      // The caption's pump of article 2, and the next one, inside its lines.
+      if (wait && wait->text() == "Please wait processing (2/3)..." && ++pumpsInArticle2 == 2) end();
     };
     static int argc = 0;
     std::unique_ptr<forms::Runtime> rt = forms::qt::CreateQtRuntime(argc, nullptr, std::move(o));
     app::FrmMain frm(*rt);
     QTimer::singleShot(0, [&] {
       win = static_cast<QWidget*>(frm.form().NativeHandle());
-      if (!duringRun) {
-        win->close();
+      if (!c.duringRun) {
+        end();
         return;
       }
       frm.txtInputFolder->SetText(in);
       frm.txtTargetFolder->SetText(out);
       QWidget* process = win->findChild<QWidget*>("cmdProcess");
+      if (atPrompt) QTimer::singleShot(50, [&] { end(); });
       QTest::mouseClick(process, Qt::LeftButton, Qt::NoModifier, process->rect().center());
     });
     // A guard against a loop that never ends.
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    bool stuck = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      stuck = true;
+      QCoreApplication::exit(99);
+    });
     guard.start(20000);
-    EXPECT_EQ(frm.Run(), 0) << duringRun;
+    EXPECT_EQ(frm.Run(), c.status) << c.sig << c.duringRun;
+    EXPECT_FALSE(stuck) << c.sig << c.duringRun;
+    forms::StopFlag() = 0;
     EXPECT_TRUE(frm.form().Closed());
-    if (duringRun) {
-      EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+    if (c.duringRun) {
+      EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), c.master) << c.sig;
       // The run got to its end with the widgets alive.
       EXPECT_EQ(win->findChild<QLabel*>("lblWait")->text(), "");
       EXPECT_TRUE(win->findChild<QWidget*>("cmdProcess")->isEnabled());
