@@ -176,7 +176,8 @@ inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
 // The CR LF pairs in [p, end), in order, found 64 bytes at a time: each
 // block gives a mask of its LF bytes that follow a CR, so that a short
 // line costs a few operations and a long one almost nothing. The byte
-// before `p` is never a CR that pairs with an LF at `p`.
+// before `p` is never a CR that pairs with an LF at `p`. Along the way it
+// notes whether an LF stood without its CR.
 class Breaks {
  public:
   Breaks(const char* p, const char* end) : base_(p), left_(static_cast<size_t>(end - p)) { Block(); }
@@ -194,6 +195,9 @@ class Breaks {
     return base_ + i - 1;
   }
 
+  // Whether an LF of the blocks scanned so far follows no CR.
+  bool LoneLf() const { return lone_ != 0; }
+
  private:
   void Block() {
     uint64_t lf, cr;
@@ -205,13 +209,15 @@ class Breaks {
       std::memcpy(last, base_, left_);
       Match64(last, lf, cr);
     }
-    mask_ = lf & ((cr << 1) | carry_);
+    const uint64_t afterCr = (cr << 1) | carry_;
+    mask_ = lf & afterCr;
+    lone_ |= lf & ~afterCr;
     carry_ = cr >> 63;
   }
 
   const char* base_;
   size_t left_;
-  uint64_t mask_ = 0, carry_ = 0;
+  uint64_t mask_ = 0, carry_ = 0, lone_ = 0;
 };
 
 // Converts an article handed over in pieces of any size: "<p>" line "</p>"
@@ -246,7 +252,10 @@ class Converter {
     // The rest of a line begun in an earlier piece.
     if (content_ || spaces_ != 0) {
       const char* eol = breaks.Next();
-      if (eol == end) return Tail(p, end);
+      if (eol == end) {
+        loneLf_ |= breaks.LoneLf();
+        return Tail(p, end);
+      }
       Partial(p, eol);
       EndLine();
       p = eol + 2;
@@ -296,8 +305,13 @@ class Converter {
       turn_();
       p = eol + 2;
     }
+    loneLf_ |= breaks.LoneLf();
     Tail(p, end);
   }
+
+  // Whether an LF of the bytes fed so far stood without a CR before it:
+  // the article's lines may end the Linux way, which this rule ignores.
+  bool LoneLf() const { return loneLf_; }
 
   // The end of the article: its last line is closed.
   void Finish() {
@@ -360,6 +374,7 @@ class Converter {
   Turn turn_;
   bool started_ = false;    // a byte of the article has been seen
   bool pendingCr_ = false;  // the last piece ended with a CR
+  bool loneLf_ = false;     // an LF followed no CR
   bool content_ = false;    // "<p>" is out: the line holds more than spaces
   size_t spaces_ = 0;       // spaces of a line not yet known to be blank
 };

@@ -144,6 +144,12 @@ class Run {
   };
   using Convert = Converter<Turn>;
 
+  void NoteLoneLf(const Convert& convert, const std::string& path) {
+    LoneLfTally* t = sys_.loneLf;
+    if (!t || !convert.LoneLf()) return;
+    if (t->articles++ == 0) t->first = path;
+  }
+
   // Reads, converts and appends one article; false ends the run.
   bool Article(const std::string& name) {
     const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
@@ -175,6 +181,7 @@ class Run {
       Convert convert(out_, Turn{&w_.runtime});
       convert.Feed(in_.data(), got);
       convert.Finish();
+      NoteLoneLf(convert, path);
     } catch (const std::bad_alloc&) {
       return ReadFailed(path, texts::kNoMemoryReason);
     }
@@ -303,6 +310,7 @@ class Run {
         left -= static_cast<int64_t>(got);
       }
       convert.Finish();
+      NoteLoneLf(convert, path);
       const fsys::Status st = f.Close();
       if (!st) {
         CutBack(s);

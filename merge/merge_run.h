@@ -40,10 +40,18 @@ struct RunWindow {
 // in one write; larger ones are read and converted in pieces of this size.
 inline constexpr size_t kPieceSize = 1 << 20;
 
+// The articles of a run in which an LF stood without a CR before it, for
+// a tool that tells the user why such lines were not split.
+struct LoneLfTally {
+  size_t articles = 0;
+  std::string first;  // the first such article's path
+};
+
 struct RunSystem {
   fsys::Lister& lister;
   fsys::FileSystem& files;
   size_t pieceSize = kPieceSize;
+  LoneLfTally* loneLf = nullptr;  // counted when set
 };
 
 enum class RunOutcome {

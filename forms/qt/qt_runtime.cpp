@@ -3,7 +3,7 @@
 // Qt's own, QMessageBox without icon, the throttled pump, the home folder
 // for the first picker, shell open through QDesktopServices, the event
 // loop that ends after the running handler, the folder picker) and
-// forms::CreatePlatformRuntime.
+// forms::CreatePlatformRuntime, which first checks for a display.
 // Leaves out: common controls, as Qt's widgets take the desktop's style
 // themselves.
 #include "forms/qt/qt_runtime.h"
@@ -19,7 +19,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <cstdio>
+
 #include "forms/platform.h"
+#include "forms/qt/qt_display.h"
 #include "forms/qt/qt_form.h"
 #include "forms/qt/qt_shell.h"
 #include "forms/toolkit.h"
@@ -157,6 +160,15 @@ std::unique_ptr<Runtime> CreateQtRuntime(int& argc, char** argv, QtOptions optio
 
 namespace forms {
 
-std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) { return qt::CreateQtRuntime(argc, argv); }
+// Without a display Qt would abort after several lines; one line names the
+// display instead.
+std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) {
+  std::string problem;
+  if (!qt::DisplayAvailable(problem)) {
+    std::fprintf(stderr, "quillmoss: %s; start Quillmoss from a desktop session\n", problem.c_str());
+    return nullptr;
+  }
+  return qt::CreateQtRuntime(argc, argv);
+}
 
 }  // namespace forms
