@@ -113,6 +113,53 @@ TEST(ConvertArticle, EveryCutOfTwoPieces) {
       EXPECT_EQ(Convert(c.article, {cut}).out, qmtest::Oracle(c.article)) << c.what << ", cut at " << cut;
 }
 
+// Whether an LF followed no CR, wherever the pieces are cut: CR LF pairs
+// that straddle a cut or a 64-byte block, and LFs at either end.
+TEST(ConvertArticle, NotesAnLfWithoutItsCr) {
+  auto loneLf = [](const std::string& article, const std::vector<size_t>& cuts) {
+    merge::Output out;
+    out.Start();
+    merge::Converter convert(out, [] {});
+    size_t from = 0;
+    for (size_t cut : cuts) {
+      convert.Feed(article.data() + from, cut - from);
+      from = cut;
+    }
+    convert.Feed(article.data() + from, article.size() - from);
+    convert.Finish();
+    return convert.LoneLf();
+  };
+  auto oracle = [](const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) return true;
+    return false;
+  };
+  const std::string pairAt63 = std::string(63, 'a') + "\r\n" + std::string(70, 'b');
+  const struct {
+    std::string article;
+    bool lone;
+  } kCases[] = {{"", false},        {"a\r\nb\r\n", false}, {"a\nb", true},       {"\n", true},
+                {"\r\n\n", true},  {"a\r\r\n", false},   {"a\n\r", true},     {"a\r", false},
+                {pairAt63, false}, {pairAt63 + "\n", true}, {std::string(130, ' ') + "\n", true}};
+  for (const auto& c : kCases) {
+    ASSERT_EQ(oracle(c.article), c.lone) << testing::PrintToString(c.article);
+    for (size_t cut = 0; cut <= c.article.size(); ++cut)
+      EXPECT_EQ(loneLf(c.article, {cut}), c.lone) << testing::PrintToString(c.article) << ", cut at " << cut;
+  }
+  std::mt19937 rng(1216);
+  const char kBytes[] = {'\r', '\r', '\n', 'a', ' '};
+  for (int i = 0; i < 3000; ++i) {
+    std::string article(rng() % 200, ' ');
+    for (char& ch : article) ch = kBytes[rng() % sizeof kBytes];
+    // Mostly CR LF pairs, so that both answers come up often.
+    for (size_t at = 0; at < article.size(); ++at)
+      if (article[at] == '\n' && at > 0 && rng() % 8) article[at - 1] = '\r';
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at < article.size(); at += 1 + rng() % 70) cuts.push_back(at);
+    ASSERT_EQ(loneLf(article, cuts), oracle(article)) << testing::PrintToString(article);
+  }
+}
+
 // Articles drawn from the bytes that matter, cut at random places.
 TEST(ConvertArticle, RandomArticlesAndCuts) {
   std::mt19937 rng(1213);
