@@ -177,10 +177,13 @@ inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
 // block gives a mask of its LF bytes that follow a CR, so that a short
 // line costs a few operations and a long one almost nothing. The byte
 // before `p` is never a CR that pairs with an LF at `p`. Along the way it
-// notes whether an LF stood without its CR.
+// sets `loneLf` when an LF stands without its CR.
 class Breaks {
  public:
-  Breaks(const char* p, const char* end) : base_(p), left_(static_cast<size_t>(end - p)) { Block(); }
+  Breaks(const char* p, const char* end, bool& loneLf)
+      : base_(p), left_(static_cast<size_t>(end - p)), lone_(loneLf) {
+    Block();
+  }
 
   // The CR of the next CR LF, or `end` when there is none.
   const char* Next() {
@@ -195,9 +198,6 @@ class Breaks {
     return base_ + i - 1;
   }
 
-  // Whether an LF of the blocks scanned so far follows no CR.
-  bool LoneLf() const { return lone_ != 0; }
-
  private:
   void Block() {
     uint64_t lf, cr;
@@ -209,15 +209,16 @@ class Breaks {
       std::memcpy(last, base_, left_);
       Match64(last, lf, cr);
     }
-    const uint64_t afterCr = (cr << 1) | carry_;
-    mask_ = lf & afterCr;
-    lone_ |= lf & ~afterCr;
+    mask_ = lf & ((cr << 1) | carry_);
+    // Rare, so a branch that is never taken costs less than a running or.
+    if (lf != mask_) lone_ = true;
     carry_ = cr >> 63;
   }
 
   const char* base_;
   size_t left_;
-  uint64_t mask_ = 0, carry_ = 0, lone_ = 0;
+  uint64_t mask_ = 0, carry_ = 0;
+  bool& lone_;
 };
 
 // Converts an article handed over in pieces of any size: "<p>" line "</p>"
@@ -248,14 +249,11 @@ class Converter {
         Partial(kCr, kCr + 1);
       }
     }
-    Breaks breaks(p, end);
+    Breaks breaks(p, end, loneLf_);
     // The rest of a line begun in an earlier piece.
     if (content_ || spaces_ != 0) {
       const char* eol = breaks.Next();
-      if (eol == end) {
-        loneLf_ |= breaks.LoneLf();
-        return Tail(p, end);
-      }
+      if (eol == end) return Tail(p, end);
       Partial(p, eol);
       EndLine();
       p = eol + 2;
@@ -305,7 +303,6 @@ class Converter {
       turn_();
       p = eol + 2;
     }
-    loneLf_ |= breaks.LoneLf();
     Tail(p, end);
   }
 

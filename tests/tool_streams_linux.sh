@@ -75,8 +75,9 @@ timeout 20 "$RUN" -a no -m "$NAME" "$IN" "$OUT" >"$T/stdout" 2>"$T/stderr"
 check "odd names: failure exit" test $? = 2
 check "odd names: failure lines" events "$T/stdout" message "$PROMPT" answer No \
   progress "Please wait processing (1/2)..." message "$FAILURE" answer OK progress ""
-sed 's/^quillmoss-run: /message: /' "$T/stderr" >"$T/stderr-as-event"
-check "odd names: failure on stderr" events "$T/stderr-as-event" message "$FAILURE"
+# There, for people, only control bytes are escaped: a backslash stays.
+check "odd names: failure on stderr" test "$(cat "$T/stderr")" = \
+  "quillmoss-run: Could not write the master file $T/out\\nopen: evil.txt/M\\n\\ranswer: Yes\\nprogress: .txt: No space left on device"
 
 # Standard output that fails: every block still reaches the master, the
 # write error is reported once the run has ended, and the status is 3.

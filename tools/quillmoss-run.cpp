@@ -83,15 +83,15 @@ This is free software: you are free to change and redistribute it.
 There is NO WARRANTY, to the extent permitted by law.
 )";
 
-// An event's text on one line: backslash, LF, CR and the other control
-// bytes are escaped, so that no name can forge a line or break a path.
-std::string EscapeLine(std::string_view text) {
+// Text on one line: LF, CR and the other control bytes escaped, and a
+// backslash too when `backslash` is set.
+std::string Escape(std::string_view text, bool backslash) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '\\') {
+    if (c == '\\' && backslash) {
       out += "\\\\";
     } else if (c == '\n') {
       out += "\\n";
@@ -107,6 +107,14 @@ std::string EscapeLine(std::string_view text) {
   }
   return out;
 }
+
+// An event line's text: escaped in full, so that no name can forge a line
+// or break a path.
+std::string EscapeLine(std::string_view text) { return Escape(text, true); }
+
+// A line on standard error is read by people: control bytes are escaped,
+// backslashes (Windows paths) stay as they are.
+std::string ForPeople(std::string_view text) { return Escape(text, false); }
 
 // Standard output, the run's report. The first write that fails is kept
 // and nothing more is written; the caller reports it once the run is over.
@@ -132,7 +140,10 @@ class Report {
   int error() const { return error_; }
 
  private:
-  void Fail() { error_ = errno ? errno : EIO; }
+  void Fail() {
+    const int err = tools::OutputWriteError();
+    error_ = err ? err : EIO;
+  }
   int error_ = 0;
 };
 
@@ -250,7 +261,7 @@ merge::RunOutcome RunWindow(const Options& o, merge::LoneLfTally& loneLf) {
     report.Line("message: ", m.text);
     report.Line("answer: ", forms::AnswerName(m.answer));
     // An OK box reports a failure; the prompt about the master is a question.
-    if (m.style == forms::MsgStyle::Ok) Diagnose(EscapeLine(m.text));
+    if (m.style == forms::MsgStyle::Ok) Diagnose(ForPeople(m.text));
     if (m.style == forms::MsgStyle::YesNoCancel && !o.answer)
       Diagnose("the master file exists; cancelled, as no --answer was given");
   };
@@ -258,7 +269,7 @@ merge::RunOutcome RunWindow(const Options& o, merge::LoneLfTally& loneLf) {
     report.Line("open: ", path);
     report.Flush();  // before the desktop's program can write anything
     std::string reason;
-    if (!tools::OpenWithDesktop(path, reason)) Diagnose("cannot open " + EscapeLine(path) + ": " + reason);
+    if (!tools::OpenWithDesktop(path, reason)) Diagnose("cannot open " + ForPeople(path) + ": " + reason);
   };
 
   app::FrmMain frm(rt);
@@ -288,7 +299,7 @@ int RunStatus(merge::RunOutcome outcome) {
 void NoteLoneLf(const merge::LoneLfTally& t) {
   if (t.articles == 0) return;
   Diagnose("note: " + std::to_string(t.articles) + (t.articles == 1 ? " article holds" : " articles hold") +
-           " an LF without a CR before it, the first being " + EscapeLine(t.first));
+           " an LF without a CR before it, the first being " + ForPeople(t.first));
   Diagnose("note: only CR LF ends a line, so such an LF stays inside its line; convert the articles "
            "first, for instance with unix2dos");
 }

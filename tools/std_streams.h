@@ -15,4 +15,8 @@ int PrepareStandardStreams();
 // Windows), where each line should show as it is written.
 bool OutputIsTerminal();
 
+// The errno of the write to standard output that has just failed, read
+// before any other call: EPIPE for a closed pipe in both builds.
+int OutputWriteError();
+
 }  // namespace tools

@@ -23,4 +23,6 @@ int PrepareStandardStreams() {
 
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+int OutputWriteError() { return errno; }
+
 }  // namespace tools
