@@ -135,5 +135,17 @@ t 1 $'message: Incorrect Input Folder entered.\nanswer: OK' 'quillmoss-run: Inco
 t 1 $'message: Incorrect Target Folder entered.\nanswer: OK' 'quillmoss-run: Incorrect Target Folder entered.' \
   in nowhere
 
+# Standard output on a full disk: every block still reaches the master,
+# and once the run has ended standard error names the write error.
+"${RUNNER[@]}" "$TOOL" -m Full.txt in out >/dev/full 2>err.txt
+rc=$?
+if [ $rc = 3 ] && [ "$(tr -d '\r' <err.txt)" = "quillmoss-run: write error: No space left on device" ]; then
+  pass=$((pass + 1))
+else
+  fail=$((fail + 1))
+  echo "FAILED: quillmoss-run in out >/dev/full gave status $rc and [$(cat err.txt)]"
+fi
+master out/Full.txt "$X$Y"
+
 echo "$pass passed, $fail failed"
 test "$fail" = 0

@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace forms::qt {
@@ -20,7 +21,11 @@ std::string_view Env(const char* name) {
 
 }  // namespace
 
-bool DisplayAvailable(std::string& problem) {
+bool DisplayAvailable(int argc, char** argv, std::string& problem) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-platform" || arg == "--platform" || arg == "-display" || arg == "--display") return true;
+  }
   // "offscreen", "xcb:option", ...: the plugin's name comes before a colon.
   const std::string_view platform = Env("QT_QPA_PLATFORM").substr(0, Env("QT_QPA_PLATFORM").find(':'));
   if (!platform.empty() && platform != "xcb") return true;

@@ -7,8 +7,9 @@
 namespace forms::qt {
 
 // True when a window can be shown, or when the platform that
-// QT_QPA_PLATFORM names (offscreen, say) or a Wayland display is Qt's to
-// judge. Otherwise false, and `problem` names the display that is missing.
-bool DisplayAvailable(std::string& problem);
+// QT_QPA_PLATFORM names (offscreen, say), a Wayland display or Qt's own
+// -platform and -display options are Qt's to judge. Otherwise false, and
+// `problem` names the display that is missing.
+bool DisplayAvailable(int argc, char** argv, std::string& problem);
 
 }  // namespace forms::qt

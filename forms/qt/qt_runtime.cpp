@@ -164,7 +164,7 @@ namespace forms {
 // display instead.
 std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) {
   std::string problem;
-  if (!qt::DisplayAvailable(problem)) {
+  if (!qt::DisplayAvailable(argc, argv, problem)) {
     std::fprintf(stderr, "quillmoss: %s; start Quillmoss from a desktop session\n", problem.c_str());
     return nullptr;
   }
