@@ -105,6 +105,9 @@ stdout_fails "closed pipe" "Broken pipe" gone
 stdout_fails "closed stdout" "Bad file descriptor" closed
 timeout 20 "$RUN" --help >/dev/full 2>"$T/stderr"
 check "help to a full disk" test $? = 3 -a "$(cat "$T/stderr")" = "quillmoss-run: write error: No space left on device"
+# A usage error writes nothing on standard output, so a closed one is no fault.
+timeout 20 "$RUN" >&- 2>"$T/stderr"
+check "usage error, stdout closed" test $? = 64 -a "$(wc -l <"$T/stderr")" = 2
 
 # Articles whose lines end in LF alone: the master is as ever, and stderr
 # notes how many and the first. An article of 1.5 MiB, read in pieces, has

@@ -120,8 +120,10 @@ std::string ForPeople(std::string_view text) { return Escape(text, false); }
 // and nothing more is written; the caller reports it once the run is over.
 class Report {
  public:
-  // `error`: the error that standard output meets from the start, or 0.
-  void Start(int error) { error_ = error; }
+  // `error`: the error that standard output meets from the start (it is
+  // closed), or 0; it counts once something is to be written, as a tool
+  // that writes nothing has nothing to report.
+  void Start(int error) { startError_ = error; }
 
   void Line(std::string_view head, std::string_view text) {
     std::string s(head);
@@ -131,6 +133,10 @@ class Report {
   }
   void Put(std::string_view s) {
     if (error_) return;
+    if (startError_) {
+      error_ = startError_;
+      return;
+    }
     errno = 0;
     if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size() || std::ferror(stdout)) Fail();
   }
@@ -144,6 +150,7 @@ class Report {
     const int err = tools::OutputWriteError();
     error_ = err ? err : EIO;
   }
+  int startError_ = 0;
   int error_ = 0;
 };
 
