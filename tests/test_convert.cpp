@@ -13,10 +13,12 @@ namespace {
 
 using namespace std::string_literals;
 
-// What the converter gave, and the output's size at each of its turns.
+// What the converter gave, the output's size at each of its turns, and
+// whether it saw an LF without its CR.
 struct Result {
   std::string out;
   std::vector<size_t> turns;
+  bool loneLf = false;
 };
 
 // Converts `article` fed in pieces that end at `cuts` (ascending), into an
@@ -39,6 +41,7 @@ Result Convert(const std::string& article, const std::vector<size_t>& cuts, size
   convert.Finish();
   out.Flush();
   r.out.append(out.view());
+  r.loneLf = convert.LoneLf();
   return r;
 }
 
@@ -116,19 +119,6 @@ TEST(ConvertArticle, EveryCutOfTwoPieces) {
 // Whether an LF followed no CR, wherever the pieces are cut: CR LF pairs
 // that straddle a cut or a 64-byte block, and LFs at either end.
 TEST(ConvertArticle, NotesAnLfWithoutItsCr) {
-  auto loneLf = [](const std::string& article, const std::vector<size_t>& cuts) {
-    merge::Output out;
-    out.Start();
-    merge::Converter convert(out, [] {});
-    size_t from = 0;
-    for (size_t cut : cuts) {
-      convert.Feed(article.data() + from, cut - from);
-      from = cut;
-    }
-    convert.Feed(article.data() + from, article.size() - from);
-    convert.Finish();
-    return convert.LoneLf();
-  };
   auto oracle = [](const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i)
       if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) return true;
@@ -144,7 +134,7 @@ TEST(ConvertArticle, NotesAnLfWithoutItsCr) {
   for (const auto& c : kCases) {
     ASSERT_EQ(oracle(c.article), c.lone) << testing::PrintToString(c.article);
     for (size_t cut = 0; cut <= c.article.size(); ++cut)
-      EXPECT_EQ(loneLf(c.article, {cut}), c.lone) << testing::PrintToString(c.article) << ", cut at " << cut;
+      EXPECT_EQ(Convert(c.article, {cut}).loneLf, c.lone) << testing::PrintToString(c.article) << ", cut at " << cut;
   }
   std::mt19937 rng(1216);
   const char kBytes[] = {'\r', '\r', '\n', 'a', ' '};
@@ -156,7 +146,7 @@ TEST(ConvertArticle, NotesAnLfWithoutItsCr) {
       if (article[at] == '\n' && at > 0 && rng() % 8) article[at - 1] = '\r';
     std::vector<size_t> cuts;
     for (size_t at = 0; at < article.size(); at += 1 + rng() % 70) cuts.push_back(at);
-    ASSERT_EQ(loneLf(article, cuts), oracle(article)) << testing::PrintToString(article);
+    ASSERT_EQ(Convert(article, cuts).loneLf, oracle(article)) << testing::PrintToString(article);
   }
 }
 
