@@ -188,7 +188,7 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
                      {*cmdInputFolder, *cmdTargetFolder, *cmdReset, *cmdProcess},
                      rt_,
                      [this] { return form_->Closed(); }};
-  merge::RunSystem sys{lister_, files_, pieceSize};
+  merge::RunSystem sys{lister_, files_, pieceSize, loneLf};
   return merge::RunMerge(w, sys);
 }
 

@@ -1,11 +1,10 @@
 # The Linux program: install rules, desktop entry, AppStream metadata,
 # hicolor icons, man pages and the .deb package. QM_APP_ID comes from
-# forms/qt, QM_PRODUCT_URL from the top level.
+# forms/qt, QM_PRODUCT_URL and QM_MAINTAINER from the top level.
 include(GNUInstallDirs)
 
-# Settings a distributor sets for their own package.
-set(QM_MAINTAINER "The Quillmoss developers <maintainers@example.com>" CACHE STRING
-  "name and address of the package's maintainer: the .deb and its changelog")
+# Settings a distributor sets for their own package (QM_MAINTAINER is set
+# at the top level).
 set(QM_SCREENSHOT_URL "https://example.com/quillmoss/screenshot-linux.png" CACHE STRING
   "web address of docs/screenshot-linux.png, for the AppStream metadata")
 

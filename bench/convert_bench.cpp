@@ -46,6 +46,7 @@ void BM_Convert(benchmark::State& state) {
       convert.Feed(article.data() + at, std::min(piece, article.size() - at));
     convert.Finish();
     out.Flush();
+    benchmark::DoNotOptimize(convert.LoneLf());  // the run reads it
   }
   benchmark::DoNotOptimize(turns);
   benchmark::DoNotOptimize(sent);

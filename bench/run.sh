@@ -22,6 +22,8 @@ cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw32.cmake" >/dev/null
 cmake --build build/win32 -j2 --target quillmoss-run
 export QM_WINEPREFIX="$PWD/build/win32/wineprefix-bench"
+# Wine under the tests' locale, whatever this machine's is.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
 WINEPREFIX="$QM_WINEPREFIX" sh cmake/wine-prefix.sh
 echo "== merge runs"
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} python3 bench/runs.py build/bench "$corpus" "${1:-9}" \

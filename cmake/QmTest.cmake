@@ -8,6 +8,9 @@ if(CMAKE_CROSSCOMPILING)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   endif()
   set(QM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  # Every test under Wine: the prefix, and a UTF-8 locale that glibc always
+  # has, whatever the machine's (a fresh one has none).
+  set(QM_WINE_ENV "QM_WINEPREFIX=${QM_WINEPREFIX}" "LC_ALL=C.UTF-8" "LANG=C.UTF-8")
   add_test(NAME wine_prefix
     COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QM_WINEPREFIX}
             sh ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh)
@@ -32,7 +35,7 @@ function(qm_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
       FIXTURES_REQUIRED wine
-      ENVIRONMENT "QM_WINEPREFIX=${QM_WINEPREFIX}"
+      ENVIRONMENT "${QM_WINE_ENV}"
       TIMEOUT 300 LABELS "${T_LABELS}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -3,6 +3,8 @@
 # them) where this Wine does not find them by itself. Without a display the
 # null graphics driver lets window tests run.
 set -e
+# The locale the tests and benchmarks run Wine under (see wine-run.sh).
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true

@@ -8,6 +8,8 @@
 
 namespace forms {
 
+// Null when the program cannot show its window (no display); the backend
+// has then said why on standard error.
 std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv);
 
 }  // namespace forms

@@ -195,10 +195,14 @@ inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
 // The CR LF pairs in [p, end), in order, found 64 bytes at a time: each
 // block gives a mask of its LF bytes that follow a CR, so that a short
 // line costs a few operations and a long one almost nothing. The byte
-// before `p` is never a CR that pairs with an LF at `p`.
+// before `p` is never a CR that pairs with an LF at `p`. Along the way it
+// sets `loneLf` when an LF stands without its CR.
 class Breaks {
  public:
-  Breaks(const char* p, const char* end) : base_(p), left_(static_cast<size_t>(end - p)) { Block(); }
+  Breaks(const char* p, const char* end, bool& loneLf)
+      : base_(p), left_(static_cast<size_t>(end - p)), lone_(loneLf) {
+    Block();
+  }
 
   // The CR of the next CR LF, or `end` when there is none.
   const char* Next() {
@@ -225,12 +229,15 @@ class Breaks {
       Match64(last, lf, cr);
     }
     mask_ = lf & ((cr << 1) | carry_);
+    // Rare, so a branch that is never taken costs less than a running or.
+    if (lf != mask_) lone_ = true;
     carry_ = cr >> 63;
   }
 
   const char* base_;
   size_t left_;
   uint64_t mask_ = 0, carry_ = 0;
+  bool& lone_;
 };
 
 // Converts an article handed over in pieces of any size by the rule above;
@@ -260,7 +267,7 @@ class Converter {
         Partial(kCr, kCr + 1);
       }
     }
-    Breaks breaks(p, end);
+    Breaks breaks(p, end, loneLf_);
     // The rest of a line begun in an earlier piece.
     if (content_ || spaces_ != 0) {
       const char* eol = breaks.Next();
@@ -308,6 +315,10 @@ class Converter {
     }
     Tail(p, end);
   }
+
+  // Whether an LF of the bytes fed so far stood without a CR before it:
+  // the article's lines may end the Linux way, which this rule ignores.
+  bool LoneLf() const { return loneLf_; }
 
   // The end of the article: its last line is closed.
   void Finish() {
@@ -384,6 +395,7 @@ class Converter {
   Turn turn_;
   bool started_ = false;    // a byte of the article has been seen
   bool pendingCr_ = false;  // the last piece ended with a CR
+  bool loneLf_ = false;     // an LF followed no CR
   bool content_ = false;    // kParaOpen is out: the line holds more than spaces
   size_t spaces_ = 0;       // spaces of a line not yet known to be blank
 };

@@ -160,6 +160,13 @@ class Run {
   };
   using Convert = Converter<Turn>;
 
+  // Counts the article when it held an LF that ends no line.
+  void NoteLoneLf(const Convert& convert, const std::string& path) {
+    LoneLfTally* t = sys_.loneLf;
+    if (!t || !convert.LoneLf()) return;
+    if (t->articles++ == 0) t->first = path;
+  }
+
   // Reads, converts and appends one article, in one loop for every size:
   // pieces are read, converted and closed into a block, which the appender
   // takes. Within one piece the whole block is held and goes out in one
@@ -213,6 +220,7 @@ class Run {
       left -= static_cast<int64_t>(got);
     }
     convert.Finish();
+    NoteLoneLf(convert, path);
     // A stop seen only now (one piece is converted at once) still comes
     // before the block.
     if (w_.runtime.StopRequested()) return Step::Stopped;

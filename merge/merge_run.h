@@ -41,10 +41,18 @@ struct RunWindow {
 // their output going to the master whenever about one piece has gathered.
 inline constexpr size_t kPieceSize = 1 << 20;
 
+// The articles of a run in which an LF stood without a CR before it, for
+// a tool that tells the user why such lines were not split.
+struct LoneLfTally {
+  size_t articles = 0;
+  std::string first;  // the first such article's path
+};
+
 struct RunSystem {
   fsys::Lister& lister;
   fsys::FileSystem& files;
   size_t pieceSize = kPieceSize;
+  LoneLfTally* loneLf = nullptr;  // counted when set
 };
 
 // How a run ended; the messages it shows are in forms/texts.h.

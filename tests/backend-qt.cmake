@@ -21,6 +21,11 @@ foreach(scaling 1 0)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${_screen144};QT_ENABLE_HIGHDPI_SCALING=${scaling};QM_TEST_DPI_SCALE=1.5")
 endforeach()
 
+# The program started without a display.
+add_test(NAME quillmoss_without_display
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/no_display.sh $<TARGET_FILE:quillmoss>)
+set_tests_properties(quillmoss_without_display PROPERTIES TIMEOUT 120)
+
 add_test(NAME linux_package
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/package_check.sh ${CMAKE_BINARY_DIR} ${QM_APP_ID})
 set_tests_properties(linux_package PROPERTIES TIMEOUT 300)

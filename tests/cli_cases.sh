@@ -94,7 +94,8 @@ printf 'z' >./-h/c.txt
 X='<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n'
 Y='<p>y</p>\r\n\r\n%%BREAK%%\r\n\r\n'
 RAN=$'progress: Please wait processing (1/2)...\nprogress: Please wait processing (2/2)...\nprogress: '
-ASKED='~^message: Master File out.Master\.txt already exists\\nDo you wish to overwrite the file\?\\n\\n1\) '
+# The Windows build writes out\Master.txt, its backslash escaped.
+ASKED='~^message: Master File out(/|\\\\)Master\.txt already exists\\r\\nDo you wish to overwrite the file\?\\r\\n\\r\\n1\) '
 
 t 0 "$RAN" '' in out
 master out/Master.txt "$X$Y"
@@ -127,9 +128,24 @@ master out/Four.txt "$X$Y"
 t 0 $'progress: Please wait processing (1/1)...\nprogress: ' '' -m Five.txt -- -h out
 master out/Five.txt '<p>z</p>\r\n\r\n%%BREAK%%\r\n\r\n'
 
-# Folder checks end the run with status 1.
-t 1 $'message: Incorrect Input Folder entered.\nanswer: OK' '' nowhere out
-t 1 $'message: Incorrect Target Folder entered.\nanswer: OK' '' in nowhere
+# Folder checks end the run with status 1; the failure also reaches
+# standard error.
+t 1 $'message: Incorrect Input Folder entered.\nanswer: OK' 'quillmoss-run: Incorrect Input Folder entered.' \
+  nowhere out
+t 1 $'message: Incorrect Target Folder entered.\nanswer: OK' 'quillmoss-run: Incorrect Target Folder entered.' \
+  in nowhere
+
+# Standard output on a full disk: every block still reaches the master,
+# and once the run has ended standard error names the write error.
+"${RUNNER[@]}" "$TOOL" -m Full.txt in out >/dev/full 2>err.txt
+rc=$?
+if [ $rc = 3 ] && [ "$(tr -d '\r' <err.txt)" = "quillmoss-run: write error: No space left on device" ]; then
+  pass=$((pass + 1))
+else
+  fail=$((fail + 1))
+  echo "FAILED: quillmoss-run in out >/dev/full gave status $rc and [$(cat err.txt)]"
+fi
+master out/Full.txt "$X$Y"
 
 echo "$pass passed, $fail failed"
 test "$fail" = 0

@@ -44,7 +44,7 @@ check "worked example lines" cmp -s "$T/stdout" "$T/lines"
 timeout 20 "$RUN" --answer no "$T/in/" "$T/out/" >"$T/stdout"
 check "append exit" test $? = 0
 check "append bytes" cmp -s "$T/out/Master.txt" <(cat "$T/expect" "$T/expect")
-check "prompt line" grep -qxF "message: Master File $T/out/Master.txt already exists\nDo you wish to overwrite the file?\n\n1) Click YES to overwrite the Master file.\n2) Click NO to append to the Master file.\n3) Click CANCEL to cancel the process." "$T/stdout"
+check "prompt line" grep -qxF "message: Master File $T/out/Master.txt already exists\r\nDo you wish to overwrite the file?\r\n\r\n1) Click YES to overwrite the Master file.\r\n2) Click NO to append to the Master file.\r\n3) Click CANCEL to cancel the process." "$T/stdout"
 check "answer line" grep -qx "answer: No" "$T/stdout"
 timeout 20 "$RUN" "$T/in/" "$T/out/" >"$T/stdout" 2>"$T/stderr"
 check "cancel exit" test $? = 1

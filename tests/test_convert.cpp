@@ -13,10 +13,12 @@ namespace {
 
 using namespace std::string_literals;
 
-// What the converter gave, and the output's size at each of its turns.
+// What the converter gave, the output's size at each of its turns, and
+// whether it saw an LF without its CR.
 struct Result {
   std::string out;
   std::vector<size_t> turns;
+  bool loneLf = false;
 };
 
 // Converts `article` fed in pieces that end at `cuts` (ascending), into an
@@ -44,6 +46,7 @@ Result Convert(const std::string& article, const std::vector<size_t>& cuts, size
   convert.Finish();
   out.Flush();
   r.out.append(out.view());
+  r.loneLf = convert.LoneLf();
   return r;
 }
 
@@ -116,6 +119,40 @@ TEST(ConvertArticle, EveryCutOfTwoPieces) {
   for (const auto& c : qmtest::CutCases())
     for (size_t cut = 0; cut <= c.article.size(); ++cut)
       EXPECT_EQ(Convert(c.article, {cut}).out, qmtest::Oracle(c.article)) << c.what << ", cut at " << cut;
+}
+
+// Whether an LF followed no CR, wherever the pieces are cut: CR LF pairs
+// that straddle a cut or a 64-byte block, and LFs at either end.
+TEST(ConvertArticle, NotesAnLfWithoutItsCr) {
+  auto oracle = [](const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) return true;
+    return false;
+  };
+  const std::string pairAt63 = std::string(63, 'a') + "\r\n" + std::string(70, 'b');
+  const struct {
+    std::string article;
+    bool lone;
+  } kCases[] = {{"", false},        {"a\r\nb\r\n", false}, {"a\nb", true},       {"\n", true},
+                {"\r\n\n", true},  {"a\r\r\n", false},   {"a\n\r", true},     {"a\r", false},
+                {pairAt63, false}, {pairAt63 + "\n", true}, {std::string(130, ' ') + "\n", true}};
+  for (const auto& c : kCases) {
+    ASSERT_EQ(oracle(c.article), c.lone) << testing::PrintToString(c.article);
+    for (size_t cut = 0; cut <= c.article.size(); ++cut)
+      EXPECT_EQ(Convert(c.article, {cut}).loneLf, c.lone) << testing::PrintToString(c.article) << ", cut at " << cut;
+  }
+  std::mt19937 rng(1216);
+  const char kBytes[] = {'\r', '\r', '\n', 'a', ' '};
+  for (int i = 0; i < 3000; ++i) {
+    std::string article(rng() % 200, ' ');
+    for (char& ch : article) ch = kBytes[rng() % sizeof kBytes];
+    // Mostly CR LF pairs, so that both answers come up often.
+    for (size_t at = 0; at < article.size(); ++at)
+      if (article[at] == '\n' && at > 0 && rng() % 8) article[at - 1] = '\r';
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at < article.size(); at += 1 + rng() % 70) cuts.push_back(at);
+    ASSERT_EQ(Convert(article, cuts).loneLf, oracle(article)) << testing::PrintToString(article);
+  }
 }
 
 // Articles drawn from the bytes that matter, cut at random places.

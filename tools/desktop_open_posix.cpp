@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -17,8 +18,17 @@ bool OpenWithDesktop(const std::string& path, std::string& reason) {
   // A relative path that starts with '-' must not read as an option.
   std::string program = "xdg-open", file = path.rfind('-', 0) == 0 ? "./" + path : path;
   char* argv[] = {program.data(), file.data(), nullptr};
+  // The tool ignores SIGPIPE; the desktop's program gets the default back.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &pipe);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
-  const int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
+  const int err = posix_spawnp(&pid, argv[0], nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
   if (err != 0) {
     reason = "xdg-open: " + std::string(std::strerror(err));
     return false;

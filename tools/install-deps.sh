@@ -10,12 +10,12 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 COMMON=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev)
-LINUX=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra)
+LINUX=(qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra)
 WINDOWS=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine)
 # The tests of both trees, the package check, screenshots and benchmarks.
 EXTRA=(
   git zip python3 file util-linux libbenchmark-dev strace procps
-  desktop-file-utils appstream dpkg-dev lintian man-db bsdextrautils
+  desktop-file-utils appstream dpkg-dev lintian devscripts man-db bsdextrautils
   xvfb xauth x11-apps x11-utils icewm imagemagick
 )
 
@@ -29,9 +29,6 @@ case "${1:-all}" in
     ;;
 esac
 
-SUDO=""
-if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
-
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -41,9 +38,19 @@ done
 if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
+# Root installs directly; anyone else through sudo, where there is one (a
+# Debian installed with a root password has none).
+SUDO=()
+if [ "$(id -u)" != 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: run this as root (there is no sudo) to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  SUDO=(sudo)
+fi
 echo "installing: ${missing[*]}"
 if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
+  "${SUDO[@]}" dpkg --add-architecture i386
 fi
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

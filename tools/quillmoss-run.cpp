@@ -1,22 +1,27 @@
 // quillmoss-run: one merge run over the real file system, without a window.
 // Options follow the GNU conventions through getopt_long, which both C
 // libraries carry; what the run shows or asks becomes one line on standard
-// output, for scripts to read.
+// output, for scripts to read. The merge is the job and standard output
+// only its report: a report that cannot be written never cuts the run short.
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/frmMain.h"
 #include "forms/headless/headless.h"
 #include "tools/desktop_open.h"
 #include "tools/stop_status.h"
+#include "tools/std_streams.h"
 
 namespace {
 
 const char kName[] = "quillmoss-run";
+constexpr int kOutputError = 3;  // the run ended well, its report did not
 constexpr int kUsageError = 64;  // EX_USAGE
 
 const char kHelp[] =
@@ -46,19 +51,120 @@ An empty NAME or TEXT stands for the default, as in the window.
 
 Standard output has one line per event:
   progress: TEXT    the progress caption, once per article; empty at the end
-  message: TEXT     a message the window would show, line breaks as \n
+  message: TEXT     a message the window would show
   answer: ANSWER    the button that answered it: OK, Yes, No or Cancel
   open: PATH        the master file, handed to the desktop (--open)
+In TEXT and PATH a backslash is written as \\, LF as \n, CR as \r and any
+other control byte as \xHH, so that every event is one line; a message's
+line breaks are CR LF, written \r\n. Each line shows as it happens on a
+terminal; to a pipe or a file the lines go in large pieces.
+
+Every message that reports a failure is also written to standard error.
+After the run, standard error notes the articles in which an LF ends no
+line: convert such files first, for instance with unix2dos.
 
 Exit status:
   0   the run reached its end
   1   a folder was not found, or the run was cancelled
   2   an article could not be read, or the master file could not be
       written or deleted
+  3   the run reached its end, but standard output could not be written
   64  the command line was wrong
   128+N  SIGINT, SIGTERM or SIGHUP (signal N) stopped the run; the master
       file is cut back to its length before the article it was on
+
+A failing standard output (a full disk, a pipe closed early) never stops
+the run; the write error is reported on standard error once it has ended.
+
+Report bugs to: <)" QM_BUG_ADDRESS R"(>
+Quillmoss home page: <)" QM_PRODUCT_URL R"(>
 )";
+
+const char kVersion[] = "quillmoss-run (Quillmoss) " QM_VERSION R"(
+Copyright (C) )" QM_COPYRIGHT R"(
+License MIT: <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+)";
+
+// Text on one line: LF, CR and the other control bytes escaped, and a
+// backslash too when `backslash` is set.
+std::string Escape(std::string_view text, bool backslash) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' && backslash) {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+// An event line's text: escaped in full, so that no name can forge a line
+// or break a path.
+std::string EscapeLine(std::string_view text) { return Escape(text, true); }
+
+// A line on standard error is read by people: control bytes are escaped,
+// backslashes (Windows paths) stay as they are.
+std::string ForPeople(std::string_view text) { return Escape(text, false); }
+
+// Standard output, the run's report. The first write that fails is kept
+// and nothing more is written; the caller reports it once the run is over.
+class Report {
+ public:
+  // `error`: the error that standard output meets from the start (it is
+  // closed), or 0; it counts once something is to be written, as a tool
+  // that writes nothing has nothing to report.
+  void Start(int error) { startError_ = error; }
+
+  void Line(std::string_view head, std::string_view text) {
+    std::string s(head);
+    s += EscapeLine(text);
+    s += '\n';
+    Put(s);
+  }
+  void Put(std::string_view s) {
+    if (error_) return;
+    if (startError_) {
+      error_ = startError_;
+      return;
+    }
+    errno = 0;
+    if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size() || std::ferror(stdout)) Fail();
+  }
+  void Flush() {
+    if (!error_ && std::fflush(stdout) != 0) Fail();
+  }
+  int error() const { return error_; }
+
+ private:
+  void Fail() {
+    const int err = tools::OutputWriteError();
+    error_ = err ? err : EIO;
+  }
+  int startError_ = 0;
+  int error_ = 0;
+};
+
+Report report;
+
+// One line on standard error, after what standard output holds so far.
+void Diagnose(const std::string& text) {
+  report.Flush();
+  std::fprintf(stderr, "%s: %s\n", kName, text.c_str());
+}
 
 struct Options {
   std::string input, target;
@@ -136,11 +242,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         break;
       case 'o': o.open = true; break;
       case 'h':
-        std::fputs(kHelp, stdout);
+        report.Put(kHelp);
         return 0;
       case 'V':
-        std::printf("%s (Quillmoss) %s\nCopyright (c) 2026 the Quillmoss developers\nLicense: MIT\n", kName,
-                    QM_VERSION);
+        report.Put(kVersion);
         return 0;
       default: return OptionError(argc, argv);
     }
@@ -154,47 +259,28 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
   return std::nullopt;
 }
 
-std::string ShowBreaks(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "\\n";
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-void Line(const std::string& head, const std::string& text) {
-  std::string s = head + text + "\n";
-  std::fwrite(s.data(), 1, s.size(), stdout);
-}
-
 // The one place that drives the window: it fills the fields as a user
 // would, answers the prompt from the options and clicks Process.
-merge::RunOutcome RunWindow(const Options& o) {
+merge::RunOutcome RunWindow(const Options& o, merge::LoneLfTally& loneLf) {
   forms::headless::HeadlessRuntime rt;
   rt.NoEventsToPump();
   rt.answers.push_back(o.answer.value_or(forms::Answer::Cancel));
   rt.onCaption = [](const std::string& name, const std::string& caption) {
-    if (name == "lblWait") Line("progress: ", caption);
+    if (name == "lblWait") report.Line("progress: ", caption);
   };
   rt.onMessage = [&o](const forms::headless::Message& m) {
-    Line("message: ", ShowBreaks(m.text));
-    Line("answer: ", forms::AnswerName(m.answer));
-    if (m.style == forms::MsgStyle::YesNoCancel && !o.answer) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s: the master file exists; cancelled, as no --answer was given\n", kName);
-    }
+    report.Line("message: ", m.text);
+    report.Line("answer: ", forms::AnswerName(m.answer));
+    // An OK box reports a failure; the prompt about the master is a question.
+    if (m.style == forms::MsgStyle::Ok) Diagnose(ForPeople(m.text));
+    if (m.style == forms::MsgStyle::YesNoCancel && !o.answer)
+      Diagnose("the master file exists; cancelled, as no --answer was given");
   };
   rt.onOpen = [](const std::string& path) {
-    Line("open: ", path);
-    std::fflush(stdout);  // before the desktop's program can write anything
+    report.Line("open: ", path);
+    report.Flush();  // before the desktop's program can write anything
     std::string reason;
-    if (!tools::OpenWithDesktop(path, reason))
-      std::fprintf(stderr, "%s: cannot open %s: %s\n", kName, path.c_str(), reason.c_str());
+    if (!tools::OpenWithDesktop(path, reason)) Diagnose("cannot open " + ForPeople(path) + ": " + reason);
   };
 
   app::FrmMain frm(rt);
@@ -205,22 +291,11 @@ merge::RunOutcome RunWindow(const Options& o) {
   if (o.master) frm.txtMasterFilename->SetText(*o.master);
   if (o.separator) frm.txtArticleSeparator->SetText(*o.separator);
   if (o.open) frm.chkOpenMaster->SetValue(1);
+  frm.loneLf = &loneLf;
   return frm.cmdProcess_Click();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  if (const auto done = Parse(argc, argv, options)) return *done;
-  forms::CatchStopSignals();
-  // One progress line per article: buffered in large pieces, also where the
-  // C library takes a device such as NUL for a console.
-  static char outBuffer[1 << 16];
-  std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-
-  const merge::RunOutcome outcome = RunWindow(options);
-  std::fflush(stdout);
+int RunStatus(merge::RunOutcome outcome) {
   switch (outcome) {
     case merge::RunOutcome::Completed: return 0;
     case merge::RunOutcome::BadInput:
@@ -229,4 +304,47 @@ int main(int argc, char** argv) {
     case merge::RunOutcome::Stopped: return tools::StoppedStatus(kName);
     default: return 2;
   }
+}
+
+// Only CR LF ends a line; a user whose articles end their lines in LF
+// alone learns why they came out as one paragraph each.
+void NoteLoneLf(const merge::LoneLfTally& t) {
+  if (t.articles == 0) return;
+  Diagnose("note: " + std::to_string(t.articles) + (t.articles == 1 ? " article holds" : " articles hold") +
+           " an LF without a CR before it, the first being " + ForPeople(t.first));
+  Diagnose("note: only CR LF ends a line, so such an LF stays inside its line; convert the articles "
+           "first, for instance with unix2dos");
+}
+
+// Standard output, one line per event: as each happens on a terminal, in
+// large pieces otherwise (also where the C library takes a device such as
+// NUL for a console).
+void SetOutputBuffering() {
+  static char buffer[1 << 16];
+  if (tools::OutputIsTerminal())
+    std::setvbuf(stdout, nullptr, _IONBF, 0);  // each line is one write
+  else
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
+// The report's write error, once all is done, and the status that says so.
+int Finish(int status) {
+  report.Flush();
+  if (report.error() == 0) return status;
+  std::fprintf(stderr, "%s: write error: %s\n", kName, std::strerror(report.error()));
+  return status == 0 ? kOutputError : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  report.Start(tools::PrepareStandardStreams());
+  Options options;
+  if (const auto done = Parse(argc, argv, options)) return Finish(*done);
+  forms::CatchStopSignals();
+  SetOutputBuffering();
+  merge::LoneLfTally loneLf;
+  const int status = RunStatus(RunWindow(options, loneLf));
+  NoteLoneLf(loneLf);
+  return Finish(status);
 }

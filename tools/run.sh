@@ -7,11 +7,30 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${1:-}" = "--windows" ]; then
-  if [ -z "${DISPLAY:-}" ]; then
-    echo "quillmoss: no display found (DISPLAY is not set); start it from a desktop session." >&2
+# Stops unless the X display that DISPLAY names takes a connection: its
+# socket for a local display, its TCP port for another host. Nothing is
+# installed or built before. The program checks once more as it starts.
+need_x_display() {
+  local d=${DISPLAY:-} host num
+  if [ -z "$d" ]; then
+    echo "quillmoss: no display: DISPLAY is not set; start it from a desktop session." >&2
     exit 1
   fi
+  host=${d%:*} num=${d##*:}
+  num=${num%%.*}
+  if [[ $num =~ ^[0-9]+$ ]]; then
+    if [ -z "$host" ] || [ "$host" = unix ]; then
+      [ -S "/tmp/.X11-unix/X$num" ] && return 0
+    elif timeout 3 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "$host" $((6000 + num)) 2>/dev/null; then
+      return 0
+    fi
+  fi
+  echo "quillmoss: cannot open display '$d'; start it from a desktop session." >&2
+  exit 1
+}
+
+if [ "${1:-}" = "--windows" ]; then
+  need_x_display
   bash tools/install-deps.sh windows
   cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw32.cmake" >/dev/null
@@ -21,9 +40,9 @@ if [ "${1:-}" = "--windows" ]; then
   exec cmake/wine-run.sh build/win32/app/quillmoss.exe
 fi
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "quillmoss: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session." >&2
-  exit 1
+# A Wayland display, or a platform chosen for Qt, is Qt's to judge.
+if [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  need_x_display
 fi
 bash tools/install-deps.sh linux
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

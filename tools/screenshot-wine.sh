@@ -15,6 +15,8 @@ cmake --build "$build" -j2 --target quillmoss
 build="$(cd "$build" && pwd)"
 
 export WINEPREFIX="$build/wineprefix-shot"
+# The tests' UTF-8 locale, whatever this machine's is (see cmake/wine-run.sh).
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 exe="$build/app/quillmoss.exe"
 mkdir -p "$(dirname "$out")"

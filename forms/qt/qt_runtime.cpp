@@ -3,7 +3,8 @@
 // Qt's own, QMessageBox without icon, the throttled pump, the home folder
 // for the first picker, shell open through QDesktopServices, the event
 // loop that ends after the running handler or on a stop signal, the folder
-// picker) and forms::CreatePlatformRuntime.
+// picker) and forms::CreatePlatformRuntime, which first checks for a
+// display.
 // Leaves out: common controls, as Qt's widgets take the desktop's style
 // themselves.
 #include "forms/qt/qt_runtime.h"
@@ -22,7 +23,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "forms/platform.h"
+#include "forms/qt/qt_display.h"
 #include "forms/qt/qt_form.h"
 #include "forms/qt/qt_shell.h"
 #include "forms/stop.h"
@@ -184,6 +188,15 @@ std::unique_ptr<Runtime> CreateQtRuntime(int& argc, char** argv, QtOptions optio
 
 namespace forms {
 
-std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) { return qt::CreateQtRuntime(argc, argv); }
+// Without a display Qt would abort after several lines; one line names the
+// display instead.
+std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) {
+  std::string problem;
+  if (!qt::DisplayAvailable(argc, argv, problem)) {
+    std::fprintf(stderr, "quillmoss: %s; start Quillmoss from a desktop session\n", problem.c_str());
+    return nullptr;
+  }
+  return qt::CreateQtRuntime(argc, argv);
+}
 
 }  // namespace forms

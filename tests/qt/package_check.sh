@@ -2,7 +2,8 @@
 # The Linux package: the desktop entry and the AppStream metadata validate,
 # they name each other and the icon; the .deb holds both programs with
 # their man pages, the files and the hicolor icons, spells its version as
-# everything else does, and lintian finds nothing to say about it.
+# everything else does, its programs pass hardening-check, and lintian
+# finds nothing to say about it.
 #   package_check.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$1 id=$2
@@ -50,10 +51,20 @@ for opt in $("$build/tools/quillmoss-run" --help | grep -oE -- '--[a-z]+' | sort
   grep -qF -- "$opt" "$tmp/man" || { echo "the man page lacks $opt"; status=1; }
 done
 
-# No lintian tag at all, informational ones included: hardening and strip
-# complaints are informational. The one accepted spelling is overridden
-# inside the package.
-if ! lintian --fail-on error,warning,info "$deb" >"$tmp/lintian" 2>&1; then
+# The packaged programs carry every hardening feature that Debian's flags
+# give (control-flow protection is not among them on Debian 12).
+if ! hardening-check --nocfprotection "$tmp/root/usr/bin/quillmoss" "$tmp/root/usr/bin/quillmoss-run" \
+  >"$tmp/hardening" 2>&1; then
+  echo "hardening-check:"
+  cat "$tmp/hardening"
+  status=1
+fi
+
+# No lintian tag at all, informational ones included (-I: lintian counts
+# only the tags it shows): hardening and strip complaints are
+# informational. The one accepted spelling is overridden inside the
+# package.
+if ! lintian -I --fail-on error,warning,info "$deb" >"$tmp/lintian" 2>&1; then
   echo "lintian:"
   cat "$tmp/lintian"
   status=1

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The window program without a display: one line on standard error that
+# names the display, and status 1, where Qt would abort.
+#   no_display.sh PROGRAM
+set -u
+program=$1
+fail=0
+# run WANT-REGEX ENV...: the program under exactly these display variables.
+run() {
+  local want=$1 err rc
+  shift
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" timeout 20 "$program" 2>&1 >/dev/null)
+  rc=$?
+  if [ "$rc" != 1 ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] || ! grep -qE -- "$want" <<<"$err"; then
+    echo "FAILED: $* gave status $rc and [$err]"
+    fail=1
+  fi
+}
+# A display number with no server behind it.
+n=4711
+while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+run '^quillmoss: no display: neither DISPLAY nor WAYLAND_DISPLAY is set'
+run "^quillmoss: cannot open display ':$n'" DISPLAY=":$n"
+run "^quillmoss: cannot open display ':$n'" DISPLAY=":$n" QT_QPA_PLATFORM=xcb
+run '^quillmoss: no display: DISPLAY is not set' QT_QPA_PLATFORM=xcb
+exit $fail

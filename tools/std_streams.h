@@ -1,0 +1,22 @@
+// The tool's standard streams as the platform gives them. The backend is
+// picked in CMake.
+#pragma once
+
+namespace tools {
+
+// Readies the standard streams before anything is opened: a broken pipe
+// becomes a write error instead of ending the process, and a standard
+// descriptor that was closed is held by the null device, so that no file
+// of the run can take its number. Returns the error that writing to
+// standard output will meet (it was closed), or 0.
+int PrepareStandardStreams();
+
+// True when standard output is an interactive terminal (a console on
+// Windows), where each line should show as it is written.
+bool OutputIsTerminal();
+
+// The errno of the write to standard output that has just failed, read
+// before any other call: EPIPE for a closed pipe in both builds.
+int OutputWriteError();
+
+}  // namespace tools
