@@ -133,10 +133,10 @@ TEST(ConvertArticle, NotesAnLfWithoutItsCr) {
   const struct {
     std::string article;
     bool lone;
-  } kCases[] = {{"", false},        {"a\r\nb\r\n", false}, {"a\nb", true},       {"\n", true},
+  } kLfCases[] = {{"", false},        {"a\r\nb\r\n", false}, {"a\nb", true},       {"\n", true},
                 {"\r\n\n", true},  {"a\r\r\n", false},   {"a\n\r", true},     {"a\r", false},
                 {pairAt63, false}, {pairAt63 + "\n", true}, {std::string(130, ' ') + "\n", true}};
-  for (const auto& c : kCases) {
+  for (const auto& c : kLfCases) {
     ASSERT_EQ(oracle(c.article), c.lone) << testing::PrintToString(c.article);
     for (size_t cut = 0; cut <= c.article.size(); ++cut)
       EXPECT_EQ(Convert(c.article, {cut}).loneLf, c.lone) << testing::PrintToString(c.article) << ", cut at " << cut;
