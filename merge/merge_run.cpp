@@ -126,7 +126,7 @@ class Run {
   }
 
   bool ReadFailed(const std::string& path, const std::string& reason) {
-    Message(texts::CannotRead(path, reason));
+    Message(texts::CannotRead(fsys::ShownPath(path), reason));
     return false;
   }
 
