@@ -28,7 +28,7 @@ set_source_files_properties(${QM_RES_OUT}/quillmoss.rc PROPERTIES
   OBJECT_DEPENDS "${_art};${PROJECT_SOURCE_DIR}/res/art.rc;${QM_MANIFEST}")
 
 set_target_properties(quillmoss PROPERTIES WIN32_EXECUTABLE ON)
-target_link_libraries(quillmoss PRIVATE qm_program_res)
+target_link_libraries(quillmoss PRIVATE qm_program_res qm_dll_search)
 target_link_options(quillmoss PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The zip: the program, the command-line tool, a short read-me and the

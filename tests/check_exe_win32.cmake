@@ -1,11 +1,14 @@
 # Checks the cross-built program and tool from the Linux side: 32-bit
 # executables (the program for the GUI, the tool for the console) that
-# import only the system's own DLLs, and the zip that carries both with the
-# read-me and licence.
+# import only DLLs on the system's KnownDLLs list, which are always taken
+# from the system folder, so none can be planted beside them; comctl32 is
+# the one exception, since the manifest takes it from the side-by-side
+# store. And the zip that carries both with the read-me and licence.
 #   cmake -DOBJDUMP=... -DEXE=... -DTOOL=... -DZIP=... -DWORK=... -P check_exe_win32.cmake
 cmake_minimum_required(VERSION 3.25)
-set(system kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll advapi32.dll msvcrt.dll
-    msimg32.dll oleacc.dll oleaut32.dll)
+# KnownDLLs that Windows 7 to 11 all list, and comctl32.
+set(system kernel32.dll user32.dll gdi32.dll shell32.dll ole32.dll oleaut32.dll advapi32.dll msvcrt.dll
+    comctl32.dll)
 
 # check_pe(FILE SUBSYSTEM NEEDED...): PE32, the subsystem (2 GUI, 3
 # console), system DLLs only, and each NEEDED among them.
@@ -29,7 +32,7 @@ function(check_pe file subsystem)
     string(TOLOWER "${dll}" dll)
     list(APPEND imports ${dll})
     if(NOT dll IN_LIST system)
-      message(SEND_ERROR "${name} imports ${dll}, which Windows does not ship")
+      message(SEND_ERROR "${name} imports ${dll}, which is not a KnownDLL: one beside the program would load")
     endif()
   endforeach()
   foreach(needed IN LISTS ARGN)
