@@ -21,9 +21,9 @@ endif()
 # program, the tool and the zip checked from the Linux side.
 if(TARGET quillmoss AND TARGET quillmoss_zip)
   qm_add_test(win32_resource_tests SOURCES test_resources_win32.cpp LIBS version)
-  add_dependencies(win32_resource_tests quillmoss)
+  add_dependencies(win32_resource_tests quillmoss quillmoss-run)
   set_property(TEST win32_resource_tests APPEND PROPERTY ENVIRONMENT
-    "QM_PROGRAM=$<TARGET_FILE:quillmoss>" "QM_RES_DIR=${PROJECT_SOURCE_DIR}/res")
+    "QM_PROGRAM=$<TARGET_FILE:quillmoss>" "QM_TOOL=$<TARGET_FILE:quillmoss-run>" "QM_RES_DIR=${PROJECT_SOURCE_DIR}/res")
   add_test(NAME quillmoss_exe_and_zip
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:quillmoss>
             -DTOOL=$<TARGET_FILE:quillmoss-run>

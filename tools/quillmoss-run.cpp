@@ -11,6 +11,7 @@
 
 #include "app/frmMain.h"
 #include "forms/headless/headless.h"
+#include "tools/console.h"
 #include "tools/desktop_open.h"
 
 namespace {
@@ -208,6 +209,7 @@ merge::RunOutcome RunWindow(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::UseConsoleText();
   Options options;
   if (const auto done = Parse(argc, argv, options)) return *done;
   // One progress line per article: buffered in large pieces, also where the
