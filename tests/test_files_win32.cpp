@@ -126,6 +126,29 @@ TEST(FilesWin32, NamesOutsideTheCodePage) {
   EXPECT_TRUE(fs.SameFile(dir.Path("master.TXT"), dir.Path("Master.txt")));
 }
 
+// An article deep in folders, its path past any fixed buffer, opens under
+// its name in either form.
+TEST(FilesWin32, ArticlesBeyondTheOrdinaryPathLength) {
+  qmtest::TempDir dir;
+  std::string folder = dir.Folder();
+  while (folder.size() < 700) {
+    folder += std::string(60, 'd') + "\\";
+    const std::wstring wide = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
+    ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
+  }
+  const std::wstring ru = L"\u041F.txt";
+  WriteWide("\\\\?\\" + folder, ru, "deep");
+  WriteWide("\\\\?\\" + folder, L"a.txt", "a");
+  EXPECT_EQ(ReadArticle(folder + fsys::win32::CoreName(ru.c_str())), "deep");
+  EXPECT_EQ(ReadArticle(folder + "a.txt"), "a");
+  // The temporary folder's own removal stops at the ordinary length.
+  const std::wstring deep = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
+  DeleteFileW((deep + ru).c_str());
+  DeleteFileW((deep + L"a.txt").c_str());
+  for (std::wstring d = deep; d.size() > 4 + dir.Folder().size(); d.resize(d.find_last_of(L'\\', d.size() - 2) + 1))
+    RemoveDirectoryW(d.c_str());
+}
+
 // Every name comes back from the form the core holds, whatever the code
 // page: the code page's own names as its bytes, the rest in the wide form,
 // a name that starts with the mark's byte and a lone surrogate among them.

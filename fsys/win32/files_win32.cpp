@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "fsys/files.h"
 #include "fsys/win32/wide_names.h"
@@ -37,10 +36,19 @@ std::wstring ArticlePath(const std::string& path) {
   const auto cut = wide.find_last_of(L"\\/");
   const std::wstring folder = cut == std::wstring::npos ? L"." : wide.substr(0, cut + 1);
   const std::wstring name = cut == std::wstring::npos ? wide : wide.substr(cut + 1);
-  std::vector<wchar_t> full(32768);
-  const DWORD n = GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (n == 0 || n >= full.size()) return wide;
-  std::wstring out(full.data(), n);
+  // Most folders fit the first buffer; a longer one takes the size asked.
+  wchar_t first[MAX_PATH * 2];
+  DWORD n = GetFullPathNameW(folder.c_str(), MAX_PATH * 2, first, nullptr);
+  if (n == 0) return wide;
+  std::wstring out;
+  if (n < MAX_PATH * 2) {
+    out.assign(first, n);
+  } else {
+    out.assign(n, L'\0');
+    n = GetFullPathNameW(folder.c_str(), n, out.data(), nullptr);
+    if (n == 0 || n >= out.size()) return wide;
+    out.resize(n);
+  }
   for (wchar_t& c : out)
     if (c == L'/') c = L'\\';
   if (out.back() != L'\\') out += L'\\';
