@@ -6,6 +6,7 @@
 #include "fsys/files.h"
 #include "fsys/win32/wide_names.h"
 #include "tmpdir.h"
+#include "wide_file.h"
 
 namespace {
 
@@ -74,16 +75,7 @@ TEST(FilesWin32, AnsiNamesRoundTrip) {
 
 namespace {
 
-// Writes `bytes` to `folder` + the wide `name`, as a phone or another
-// locale leaves such a file.
-void WriteWide(const std::string& folder, const std::wstring& name, const std::string& bytes) {
-  const std::wstring path = std::wstring(folder.begin(), folder.end()) + name;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  DWORD n = 0;
-  ASSERT_TRUE(WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
-  CloseHandle(h);
-}
+using qmtest::WriteWide;
 
 // Cyrillic, Polish and an emoji beside names of the Western code page: each
 // is listed under a name that opens it, in order without regard to case,

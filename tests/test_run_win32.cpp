@@ -6,6 +6,7 @@
 #include "forms/texts.h"
 #include "fsys/probe.h"
 #include "real_run.h"
+#include "wide_file.h"
 
 namespace {
 
@@ -75,14 +76,7 @@ TEST(MasterPathWin32, DeviceNamedMasterIsRefused) {
 
 namespace {
 
-void WriteWide(const std::string& folder, const std::wstring& name, const std::string& bytes) {
-  const std::wstring path = std::wstring(folder.begin(), folder.end()) + name;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  DWORD n = 0;
-  ASSERT_TRUE(WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
-  CloseHandle(h);
-}
+using qmtest::WriteWide;
 
 std::string Block(const std::string& line) { return "<p>" + line + "</p>\r\n\r\n%BREAK%\r\n\r\n"; }
 
