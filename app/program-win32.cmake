@@ -1,16 +1,6 @@
 # The Windows program: a GUI executable with its resources (artwork,
 # version record, manifest), linked statically, and a zip to hand out.
 
-# Version numbers come from the project version: 1.0.0.0 gives the
-# numbers 1,0,0,0 and the text "1.00".
-set(QM_VERSION_DOTS ${PROJECT_VERSION})
-string(REPLACE "." "," QM_VERSION_COMMAS "${PROJECT_VERSION}")
-set(_minor "0${PROJECT_VERSION_MINOR}")
-string(LENGTH "${_minor}" _len)
-math(EXPR _from "${_len} - 2")
-string(SUBSTRING "${_minor}" ${_from} 2 _minor)
-set(QM_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${_minor}")
-
 set(QM_RES_OUT ${CMAKE_CURRENT_BINARY_DIR}/res)
 # The .rc names the configured manifest by its full path: the template in
 # res/ bears the same name.
@@ -21,14 +11,14 @@ configure_file(${PROJECT_SOURCE_DIR}/res/quillmoss.rc.in ${QM_RES_OUT}/quillmoss
 # One object for every executable that shows the window, so that the
 # window tests load the same pictures, cursor and manifest.
 add_library(qm_program_res OBJECT ${QM_RES_OUT}/quillmoss.rc)
-target_include_directories(qm_program_res PRIVATE ${PROJECT_SOURCE_DIR}/res)
+target_include_directories(qm_program_res PRIVATE ${PROJECT_SOURCE_DIR}/res ${QM_VERSION_RC_DIR})
 file(GLOB _art CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/*.bmp ${PROJECT_SOURCE_DIR}/res/*.ico
      ${PROJECT_SOURCE_DIR}/res/*.cur)
 set_source_files_properties(${QM_RES_OUT}/quillmoss.rc PROPERTIES
-  OBJECT_DEPENDS "${_art};${PROJECT_SOURCE_DIR}/res/art.rc;${QM_MANIFEST}")
+  OBJECT_DEPENDS "${_art};${PROJECT_SOURCE_DIR}/res/art.rc;${QM_MANIFEST};${QM_VERSION_RC_DIR}/version.rc")
 
 set_target_properties(quillmoss PROPERTIES WIN32_EXECUTABLE ON)
-target_link_libraries(quillmoss PRIVATE qm_program_res)
+target_link_libraries(quillmoss PRIVATE qm_program_res qm_dll_search)
 target_link_options(quillmoss PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The zip: the program, the command-line tool, a short read-me and the
@@ -57,22 +47,29 @@ quillmoss-run.exe does the same run from the command prompt:
     quillmoss-run [OPTION]... INPUT_FOLDER TARGET_FOLDER
 
 \"quillmoss-run --help\" lists the options, the lines it prints and its
-exit codes.
+exit codes. In a console window its text shows in the letters of the
+system's language whatever the console's code page; redirected to a file
+or a pipe, it is written in the system's ANSI code page, as the folder and
+file names are typed.
+
+Both programs run on Windows 7, 8, 8.1, 10 and 11, 32-bit or 64-bit.
 
 Quillmoss stores no settings and writes nothing but the master file.
-See LICENSE.txt for the licence.
+See LICENSE.txt for the licence. Home page: @QM_PRODUCT_URL@
 ")
+# The licence with CR LF line ends, as Windows editors expect.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 add_custom_command(OUTPUT ${QM_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${QM_ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillmoss> ${QM_ZIP_DIR}/quillmoss.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillmoss-run> ${QM_ZIP_DIR}/quillmoss-run.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/zip/README.txt ${QM_ZIP_DIR}/README.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${QM_ZIP_DIR}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/zip/LICENSE.txt ${QM_ZIP_DIR}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E rm -f ${QM_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${QM_ZIP} --format=zip ${QM_ZIP_NAME}
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/zip
-  DEPENDS quillmoss quillmoss-run ${CMAKE_CURRENT_BINARY_DIR}/zip/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS quillmoss quillmoss-run ${CMAKE_CURRENT_BINARY_DIR}/zip/README.txt ${CMAKE_CURRENT_BINARY_DIR}/zip/LICENSE.txt
   COMMENT "Packing ${QM_ZIP_NAME}.zip"
   VERBATIM)
 add_custom_target(quillmoss_zip ALL DEPENDS ${QM_ZIP})

@@ -2,8 +2,8 @@
 # Builds the benchmarks and runs them: bash bench/run.sh [RUNS]
 # Makes the corpora once (fixed seed) under build/bench-corpus, then times
 # cat, the floor loop, quillmoss-run and a Process click in the window,
-# alternating, compares piece sizes, and merges a 2.5 GB article with the
-# Windows build under Wine.
+# alternating, compares piece sizes, times the Windows build under Wine
+# against its own floor loop, and merges a 2.5 GB article with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -17,14 +17,15 @@ if [ ! -f "$corpus/.done-2" ]; then
 fi
 echo "== conversion micro-benchmark"
 build/bench/bench/convert-bench --benchmark_min_time=0.5
-# The Windows build, timed under Wine for information.
-cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The Windows build under Wine, against its own floor loop.
+cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw32.cmake" >/dev/null
-cmake --build build/win32 -j2 --target quillmoss-run
+cmake --build build/win32 -j2 --target quillmoss-run floor-loop
 export QM_WINEPREFIX="$PWD/build/win32/wineprefix-bench"
 # Wine under the tests' locale, whatever this machine's is.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 WINEPREFIX="$QM_WINEPREFIX" sh cmake/wine-prefix.sh
 echo "== merge runs"
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} python3 bench/runs.py build/bench "$corpus" "${1:-9}" \
-  --pieces 262144,1048576,4194304 --wine build/win32/tools/quillmoss-run.exe
+  --pieces 262144,1048576,4194304 --wine build/win32/tools/quillmoss-run.exe \
+  --wine-floor build/win32/bench/floor-loop.exe

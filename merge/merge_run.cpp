@@ -142,7 +142,7 @@ class Run {
   // The master is cut back before the message, which waits for the user.
   Step ReadFailed(MasterAppender& master, const std::string& path, const std::string& reason) {
     master.CutBack();
-    Message(texts::CannotRead(path, reason));
+    Message(texts::CannotRead(fsys::ShownPath(path), reason));
     return Step::Failed;
   }
 
@@ -164,7 +164,7 @@ class Run {
   void NoteLoneLf(const Convert& convert, const std::string& path) {
     LoneLfTally* t = sys_.loneLf;
     if (!t || !convert.LoneLf()) return;
-    if (t->articles++ == 0) t->first = path;
+    if (t->articles++ == 0) t->first = fsys::ShownPath(path);
   }
 
   // Reads, converts and appends one article, in one loop for every size:

@@ -1,11 +1,14 @@
 # Checks the cross-built program and tool from the Linux side: 32-bit
 # executables (the program for the GUI, the tool for the console) that
-# import only the system's own DLLs, and the zip that carries both with the
-# read-me and licence.
+# import only DLLs on the system's KnownDLLs list, which are always taken
+# from the system folder, so none can be planted beside them; comctl32 is
+# the one exception, since the manifest takes it from the side-by-side
+# store. And the zip that carries both with the read-me and licence.
 #   cmake -DOBJDUMP=... -DEXE=... -DTOOL=... -DZIP=... -DWORK=... -P check_exe_win32.cmake
 cmake_minimum_required(VERSION 3.25)
-set(system kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll advapi32.dll msvcrt.dll
-    msimg32.dll oleacc.dll oleaut32.dll)
+# KnownDLLs that Windows 7 to 11 all list, and comctl32.
+set(system kernel32.dll user32.dll gdi32.dll shell32.dll ole32.dll oleaut32.dll advapi32.dll msvcrt.dll
+    comctl32.dll)
 
 # check_pe(FILE SUBSYSTEM NEEDED...): PE32, the subsystem (2 GUI, 3
 # console), system DLLs only, and each NEEDED among them.
@@ -29,7 +32,7 @@ function(check_pe file subsystem)
     string(TOLOWER "${dll}" dll)
     list(APPEND imports ${dll})
     if(NOT dll IN_LIST system)
-      message(SEND_ERROR "${name} imports ${dll}, which Windows does not ship")
+      message(SEND_ERROR "${name} imports ${dll}, which is not a KnownDLL: one beside the program would load")
     endif()
   endforeach()
   foreach(needed IN LISTS ARGN)
@@ -68,4 +71,23 @@ else()
   if(NOT licence MATCHES "Copyright \\(c\\) 2026 the Quillmoss developers")
     message(SEND_ERROR "LICENSE.txt lacks the copyright line")
   endif()
+  # Both texts end every line with CR LF, for Notepad before Windows 10.
+  foreach(text LICENSE.txt README.txt)
+    file(READ ${WORK}/${folder}/${text} hex HEX)
+    string(REGEX MATCHALL "(..)" bytes "${hex}")
+    set(previous "")
+    foreach(byte IN LISTS bytes)
+      if(byte STREQUAL "0a" AND NOT previous STREQUAL "0d")
+        message(SEND_ERROR "${text} has a line that ends without CR LF")
+        break()
+      endif()
+      set(previous ${byte})
+    endforeach()
+  endforeach()
+  file(READ ${WORK}/${folder}/README.txt readme)
+  foreach(want "Windows 7, 8, 8.1, 10 and 11" "Home page: https?://")
+    if(NOT readme MATCHES "${want}")
+      message(SEND_ERROR "README.txt does not say \"${want}\"")
+    endif()
+  endforeach()
 endif()

@@ -128,6 +128,19 @@ master out/Four.txt "$X$Y"
 t 0 $'progress: Please wait processing (1/1)...\nprogress: ' '' -m Five.txt -- -h out
 master out/Five.txt '<p>z</p>\r\n\r\n%%BREAK%%\r\n\r\n'
 
+# Articles named in any script beside ASCII ones: every one is merged, in
+# name order without regard to case; the Windows tool lists them through
+# the wide API whatever the code page.
+mkdir names
+printf 'a' >names/a.txt
+printf 'ru' >names/Привет.txt
+printf 'pl' >names/Łódź.txt
+printf 'e' >names/😀.txt
+printf 'z' >names/Z.txt
+LANG=C.UTF-8 LC_ALL=C.UTF-8 t 0 '~^progress: Please wait processing \(5/5\)\.\.\.$' '' -m Names.txt names out
+B='\r\n\r\n%%BREAK%%\r\n\r\n'
+master out/Names.txt "<p>a</p>$B<p>z</p>$B<p>pl</p>$B<p>ru</p>$B<p>e</p>$B"
+
 # Folder checks end the run with status 1; the failure also reaches
 # standard error.
 t 1 $'message: Incorrect Input Folder entered.\nanswer: OK' 'quillmoss-run: Incorrect Input Folder entered.' \

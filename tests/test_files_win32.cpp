@@ -4,7 +4,9 @@
 
 #include "fsys/file_list.h"
 #include "fsys/files.h"
+#include "fsys/win32/wide_names.h"
 #include "tmpdir.h"
+#include "wide_file.h"
 
 namespace {
 
@@ -231,3 +233,101 @@ TEST_F(FilesWin32Loops, LengthAndTruncateFailures) {
 
 }  // namespace
 
+namespace {
+
+using qmtest::WriteWide;
+
+// Cyrillic, Polish and an emoji beside names of the Western code page: each
+// is listed under a name that opens it, in order without regard to case,
+// the code page's own names first at every letter; a message shows the
+// letters the code page lacks as "?".
+TEST(FilesWin32, NamesOutsideTheCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "expects the Western code page, not " << GetACP();
+  qmtest::TempDir dir;
+  const struct {
+    std::wstring name;
+    std::string text, shown;
+  } files[] = {
+      {L"a.txt", "a", "a.txt"},
+      {L"B.txt", "b", "B.txt"},
+      {L"caf\u00E9.txt", "c", "caf\xE9.txt"},
+      {L"z.txt", "z", "z.txt"},
+      {L"Za\u017C\u00F3\u0142\u0107.txt", "pl", "Za?\xF3??.txt"},
+      {L"\u041F\u0440\u0438\u0432\u0435\u0442.txt", "ru", "??????.txt"},
+      {L"\U0001F600.txt", "emoji", "?"},
+  };
+  for (size_t i = std::size(files); i-- > 0;) WriteWide(dir.Folder(), files[i].name, files[i].text);
+
+  const std::vector<std::string> names = fsys::ListArticles(dir.Folder());
+  ASSERT_EQ(names.size(), std::size(files));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string path = dir.Path(names[i]);
+    EXPECT_EQ(ReadArticle(path), files[i].text) << i;
+    const std::string shown = fsys::ShownPath(path);
+    if (files[i].shown == "?")  // one "?" or two for the surrogate pair
+      EXPECT_TRUE(shown == dir.Path("?.txt") || shown == dir.Path("??.txt")) << shown;
+    else
+      EXPECT_EQ(shown, dir.Path(files[i].shown)) << i;
+  }
+  EXPECT_EQ(names[2], "caf\xE9.txt");  // names of the code page stay as they were
+
+  // The master, found by its identity among such names.
+  dir.Write("Master.txt", "m");
+  fsys::FileSystem& fs = fsys::SystemFileSystem();
+  EXPECT_FALSE(fs.SameFile(dir.Path(names[5]), dir.Path("Master.txt")));
+  EXPECT_TRUE(fs.SameFile(dir.Path("master.TXT"), dir.Path("Master.txt")));
+}
+
+// An article deep in folders, its path past any fixed buffer, opens under
+// its name in either form.
+TEST(FilesWin32, ArticlesBeyondTheOrdinaryPathLength) {
+  qmtest::TempDir dir;
+  std::string folder = dir.Folder();
+  while (folder.size() < 700) {
+    folder += std::string(60, 'd') + "\\";
+    const std::wstring wide = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
+    ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
+  }
+  const std::wstring ru = L"\u041F.txt";
+  WriteWide("\\\\?\\" + folder, ru, "deep");
+  WriteWide("\\\\?\\" + folder, L"a.txt", "a");
+  EXPECT_EQ(ReadArticle(folder + fsys::win32::CoreName(ru.c_str())), "deep");
+  EXPECT_EQ(ReadArticle(folder + "a.txt"), "a");
+  // The temporary folder's own removal stops at the ordinary length.
+  const std::wstring deep = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
+  DeleteFileW((deep + ru).c_str());
+  DeleteFileW((deep + L"a.txt").c_str());
+  for (std::wstring d = deep; d.size() > 4 + dir.Folder().size(); d.resize(d.find_last_of(L'\\', d.size() - 2) + 1))
+    RemoveDirectoryW(d.c_str());
+}
+
+// Every name comes back from the form the core holds, whatever the code
+// page: the code page's own names as its bytes, the rest in the wide form,
+// a name that starts with the mark's byte and a lone surrogate among them.
+TEST(FilesWin32, CoreNamesGiveTheNameBack) {
+  using namespace fsys::win32;
+  const std::wstring names[] = {L"a.txt", L"caf\u00E9.txt", L"\u041F\u0440\u0438.txt", L"\U0001F600.txt",
+                                L"\x01x.txt", L"\xD800.txt", L"\xDC00\xD83D.txt", L"\u00FF\u0178.txt"};
+  for (const std::wstring& name : names) {
+    const std::string core = CoreName(name.c_str());
+    EXPECT_EQ(WidePath("C:\\In\\" + core), L"C:\\In\\" + name) << core;
+    const bool plain = FromCodePage(core) == name && core[0] != kWideMark;
+    EXPECT_EQ(core[0] == kWideMark, !plain) << core;
+  }
+  EXPECT_EQ(CoreName(L"a.txt"), "a.txt");
+}
+
+// Sort keys: letters the code page lacks follow all of its letters, 0xFF
+// among them, and order among themselves by code point, case folded.
+TEST(FilesWin32, FoldCaseOrdersWideNamesAfterTheCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "expects the Western code page, not " << GetACP();
+  fsys::Lister& l = fsys::SystemLister();
+  const std::string ru = "\x01\xD0\x9F.txt", ruLower = "\x01\xD0\xBF.txt", emoji = "\x01\xF0\x9F\x98\x80.txt";
+  EXPECT_LT(l.FoldCase("\xFF.txt"), l.FoldCase(ru));
+  EXPECT_LT(l.FoldCase("\xFFz.txt"), l.FoldCase(ru));
+  EXPECT_LT(l.FoldCase(ru), l.FoldCase(emoji));
+  EXPECT_EQ(l.FoldCase(ru), l.FoldCase(ruLower));
+  EXPECT_EQ(l.FoldCase("\x01Z.txt"), l.FoldCase("z.txt"));
+}
+
+}  // namespace

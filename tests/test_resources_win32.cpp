@@ -171,7 +171,8 @@ TEST_F(ProgramResources, VersionRecord) {
   EXPECT_EQ(tr[1], 1200);
 
   const std::pair<const char*, const char*> strings[] = {
-      {"FileVersion", "1.00"}, {"ProductVersion", "1.00"}, {"ProductName", "Quillmoss"}, {"InternalName", "Quillmoss"}};
+      {"FileVersion", "1.00"},         {"ProductVersion", "1.00"},          {"ProductName", "Quillmoss"},
+      {"InternalName", "Quillmoss"},   {"FileDescription", "Quillmoss"},    {"OriginalFilename", "quillmoss.exe"}};
   for (const auto& [key, want] : strings) {
     char* value = nullptr;
     const std::string path = std::string("\\StringFileInfo\\040904B0\\") + key;
@@ -229,6 +230,53 @@ TEST_F(ProgramResources, ManifestNamesTheProgramAndCommonControls6) {
                                                    {"publicKeyToken", "6595b64144ccf1df"},
                                                    {"language", "*"}};
   EXPECT_EQ(cc, want);
+}
+
+// The tool's own record: the program's numbers and product, its own
+// description and file names; and its manifest: run as the user who starts
+// it, on the Windows versions the read-me names, with no window classes.
+TEST(ToolResources, VersionRecordAndManifest) {
+  const std::string tool = Env("QM_TOOL");
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(tool.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << "no version record in QM_TOOL=" << tool;
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoA(tool.c_str(), 0, size, info.data()));
+  VS_FIXEDFILEINFO* ffi = nullptr;
+  UINT len = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&ffi), &len));
+  EXPECT_EQ(ffi->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(ffi->dwFileVersionLS, 0x00000000u);
+  EXPECT_EQ(ffi->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(ffi->dwFileType, static_cast<DWORD>(VFT_APP));
+  const std::pair<const char*, const char*> strings[] = {{"FileVersion", "1.00"},
+                                                         {"ProductVersion", "1.00"},
+                                                         {"ProductName", "Quillmoss"},
+                                                         {"CompanyName", "The Quillmoss developers"},
+                                                         {"InternalName", "quillmoss-run"},
+                                                         {"FileDescription", "Quillmoss command-line tool"},
+                                                         {"OriginalFilename", "quillmoss-run.exe"}};
+  for (const auto& [key, want] : strings) {
+    char* value = nullptr;
+    const std::string path = std::string("\\StringFileInfo\\040904B0\\") + key;
+    ASSERT_TRUE(VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &len)) << key;
+    EXPECT_STREQ(value, want) << key;
+  }
+
+  HMODULE m = LoadLibraryExA(tool.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(m, nullptr);
+  HRSRC r = FindResourceExA(m, MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), kUsEnglish);  // RT_MANIFEST
+  ASSERT_NE(r, nullptr);
+  const std::string xml(static_cast<const char*>(LockResource(LoadResource(m, r))), SizeofResource(m, r));
+  FreeLibrary(m);
+  EXPECT_EQ(xml.find('@'), std::string::npos) << "unconfigured template";
+  const auto self = Attributes(xml, xml.find("<assemblyIdentity"));
+  EXPECT_EQ(self.at("version"), "1.0.0.0");
+  EXPECT_EQ(Attributes(xml, xml.find("<requestedExecutionLevel")).at("level"), "asInvoker");
+  for (const char* os : {"35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
+                         "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
+    EXPECT_NE(xml.find(std::string("<supportedOS Id=\"{") + os + "}\"/>"), std::string::npos) << os;
+  EXPECT_EQ(xml.find("<dependency>"), std::string::npos);
 }
 
 }  // namespace

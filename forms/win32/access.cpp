@@ -6,6 +6,7 @@
 // Leaves out: IAccPropServices, which would name a control without a
 // wrapper but which Wine does not implement.
 #include "forms/win32/backend.h"
+#include "forms/win32/dlls.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -136,11 +137,13 @@ LRESULT CALLBACK NameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
       // runtime does for the picker.
       static thread_local const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
       (void)com;
+      const Oleacc* acc = SystemOleacc();  // loaded now, from the system folder
       IAccessible* inner = nullptr;
-      if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&inner))))
+      if (!acc || FAILED(acc->createStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible,
+                                                         reinterpret_cast<void**>(&inner))))
         break;
       auto* named = new NamedAccessible(inner, hwnd, *name);
-      const LRESULT r = LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(named));
+      const LRESULT r = acc->lresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(named));
       named->Release();
       return r;
     }

@@ -332,13 +332,14 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, self->bitmap_);
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight, bf);
+    // gdi32's own, a KnownDLL; msimg32's AlphaBlend could be planted.
+    GdiAlphaBlend(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight, bf);
     SelectObject(mem, old);
     DeleteDC(mem);
     if (GetFocus() == hwnd && !(SendMessageA(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) DrawFocusRect(dc, &rc);
   }
 
-  // The art holds straight alpha; AlphaBlend wants it premultiplied.
+  // The art holds straight alpha; GdiAlphaBlend wants it premultiplied.
   void Premultiply() {
     if (!bitmap_) return;
     DIBSECTION ds;

@@ -94,4 +94,7 @@ Lister& SystemLister() {
   return lister;
 }
 
+// Names are bytes here, and a message shows them as they are.
+std::string ShownPath(const std::string& path) { return path; }
+
 }  // namespace fsys

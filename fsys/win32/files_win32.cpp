@@ -1,4 +1,5 @@
-// Windows binary file access: implements fsys::FileSystem with CreateFileA,
+// Windows binary file access: implements fsys::FileSystem with CreateFileW
+// for articles (their listed names), CreateFileA for the typed master,
 // ReadFile, WriteFile and SetEndOfFile. Reasons come from FormatMessageA.
 #include <windows.h>
 
@@ -6,6 +7,7 @@
 
 #include "fsys/files.h"
 #include "fsys/win32/syscalls.h"
+#include "fsys/win32/wide_names.h"
 
 namespace fsys {
 
@@ -35,30 +37,33 @@ Status LastError() { return Status::Fail(Reason(GetLastError())); }
 // An article's path goes absolute under the \\?\ prefix, which names the
 // file itself, so that a listed name such as aux.txt never reaches a
 // device. The master's path follows the ordinary rules, so that the file
-// it names is one that every tool can open and delete.
-std::string FilePath(const std::string& path) {
-  if (path.rfind("\\\\", 0) == 0) return path;
-  std::string folder = path, name;
-  const auto cut = path.find_last_of("\\/");
-  if (cut == std::string::npos) {
-    // A char, not the literal ".": GCC 12 warns falsely of overlapping
-    // copies (-Wrestrict, its bug 105329) on a one-character literal.
-    folder.assign(1, '.');
-    name = path;
+// it names is one that every tool can open and delete. The listed name
+// crosses as the lister gave it, so a name outside the code page opens.
+std::wstring ArticlePath(const std::string& path) {
+  std::wstring wide = win32::WidePath(path);
+  if (wide.rfind(L"\\\\", 0) == 0) return wide;
+  const auto cut = wide.find_last_of(L"\\/");
+  const std::wstring folder = cut == std::wstring::npos ? L"." : wide.substr(0, cut + 1);
+  const std::wstring name = cut == std::wstring::npos ? wide : wide.substr(cut + 1);
+  // Most folders fit the first buffer; a longer one takes the size asked.
+  wchar_t first[MAX_PATH * 2];
+  DWORD n = GetFullPathNameW(folder.c_str(), MAX_PATH * 2, first, nullptr);
+  if (n == 0) return wide;
+  std::wstring out;
+  if (n < MAX_PATH * 2) {
+    out.assign(first, n);
   } else {
-    folder = path.substr(0, cut + 1);
-    name = path.substr(cut + 1);
+    out.assign(n, L'\0');
+    n = GetFullPathNameW(folder.c_str(), n, out.data(), nullptr);
+    if (n == 0 || n >= out.size()) return wide;
+    out.resize(n);
   }
-  char full[32768];
-  const DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full) return path;
-  std::string out(full, n);
-  for (char& c : out)
-    if (c == '/') c = '\\';
-  if (out.back() != '\\') out += '\\';
+  for (wchar_t& c : out)
+    if (c == L'/') c = L'\\';
+  if (out.back() != L'\\') out += L'\\';
   out += name;
-  if (out.rfind("\\\\", 0) == 0) return "\\\\?\\UNC\\" + out.substr(2);
-  return "\\\\?\\" + out;
+  if (out.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + out.substr(2);
+  return L"\\\\?\\" + out;
 }
 
 class WinFile final : public File {
@@ -119,7 +124,7 @@ class WinFileSystem final : public FileSystem {
  public:
   std::unique_ptr<File> OpenArticle(const std::string& path, OpenArticleResult& result,
                                     std::string& reason) override {
-    HANDLE h = CreateFileA(FilePath(path).c_str(), GENERIC_READ,
+    HANDLE h = CreateFileW(ArticlePath(path).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -159,8 +164,8 @@ class WinFileSystem final : public FileSystem {
     return Status::Ok();
   }
   bool SameFile(const std::string& article, const std::string& master) override {
-    auto id = [](const std::string& p, BY_HANDLE_FILE_INFORMATION& info) {
-      HANDLE h = CreateFileA(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    auto id = [](const std::wstring& p, BY_HANDLE_FILE_INFORMATION& info) {
+      HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
       if (h == INVALID_HANDLE_VALUE) return false;
       const bool ok = GetFileInformationByHandle(h, &info);
@@ -168,7 +173,7 @@ class WinFileSystem final : public FileSystem {
       return ok;
     };
     BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (!id(FilePath(article), ia) || !id(master, ib)) return false;
+    if (!id(ArticlePath(article), ia) || !id(win32::FromCodePage(master), ib)) return false;
     return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
            ia.nFileIndexLow == ib.nFileIndexLow;
   }

@@ -1,35 +1,92 @@
-// Windows listing: implements fsys::Lister with FindFirstFileA,
-// FindNextFileA and FindClose; names are in the ANSI code page.
+// Windows listing: implements fsys::Lister with FindFirstFileW,
+// FindNextFileW and FindClose. Typed paths are in the ANSI code page; a
+// listed name reaches the core in it when it fits, else in the wide form
+// of wide_names.h, so every article keeps its real name.
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
 #include "fsys/lister.h"
+#include "fsys/win32/wide_names.h"
 
 namespace fsys {
 namespace {
 
-void Copy(const WIN32_FIND_DATAA& w, FindData& data) {
+using win32::CoreName;
+using win32::DecodeWide;
+using win32::FromCodePage;
+
+void Copy(const WIN32_FIND_DATAW& w, FindData& data) {
   data.attributes = w.dwFileAttributes;
-  static_assert(sizeof data.name == sizeof w.cFileName);
-  memcpy(data.name, w.cFileName, sizeof data.name);
+  // The name and its NUL; the old tail stays, as the A record keeps it.
+  const std::string name = CoreName(w.cFileName);
+  static_assert(sizeof data.name >= 3 * (MAX_PATH - 1) + 2, "a wide-form name fits");
+  memcpy(data.name, name.c_str(), name.size() + 1);
+}
+
+// A sort key byte by byte: 0xFF, the one byte the keys below start with,
+// is followed by 1 for the code page's own 0xFF and by 2 and the code point
+// (three bytes) for a letter the code page lacks. So names within the code
+// page keep their order, and other letters follow all of its letters.
+void PutKeyBytes(const std::string& bytes, std::string& key) {
+  for (const char c : bytes) {
+    key += c;
+    if (static_cast<unsigned char>(c) == 0xFF) key += '\x01';
+  }
+}
+
+std::string FoldCodePage(const std::string& s) {
+  // Through UTF-16, so that a trail byte of a double-byte character is
+  // never taken for a letter.
+  if (s.empty()) return s;
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  if (n <= 0) return s;
+  std::vector<wchar_t> w(n);
+  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  CharLowerBuffW(w.data(), n);
+  const int m = WideCharToMultiByte(CP_ACP, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+  if (m <= 0) return s;
+  std::string out(m, '\0');
+  WideCharToMultiByte(CP_ACP, 0, w.data(), n, out.data(), m, nullptr, nullptr);
+  return out;
+}
+
+std::string FoldWide(std::wstring w) {
+  if (!w.empty()) CharLowerBuffW(w.data(), static_cast<DWORD>(w.size()));
+  std::string key;
+  for (size_t i = 0; i < w.size();) {
+    const bool pair = w[i] >= 0xD800 && w[i] <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF;
+    const std::wstring letter = w.substr(i, pair ? 2 : 1);
+    i += letter.size();
+    const std::string bytes = win32::ToCodePage(letter);
+    if (!bytes.empty() && FromCodePage(bytes) == letter) {
+      PutKeyBytes(bytes, key);
+      continue;
+    }
+    const uint32_t c = pair ? 0x10000 + ((uint32_t(letter[0]) - 0xD800) << 10) + (uint32_t(letter[1]) - 0xDC00)
+                            : uint32_t(letter[0]);
+    key += '\xFF';
+    key += '\x02';
+    key += static_cast<char>(c >> 16);
+    key += static_cast<char>((c >> 8) & 0xFF);
+    key += static_cast<char>(c & 0xFF);
+  }
+  return key;
 }
 
 class WinLister final : public Lister {
  public:
   Handle FindFirst(const std::string& pattern, FindData& data) override {
-    WIN32_FIND_DATAA w;
-    memcpy(w.cFileName, data.name, sizeof w.cFileName);
-    HANDLE h = FindFirstFileA(pattern.c_str(), &w);
+    WIN32_FIND_DATAW w;
+    HANDLE h = FindFirstFileW(FromCodePage(pattern).c_str(), &w);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     Copy(w, data);
     return h;
   }
   bool FindNext(Handle handle, FindData& data) override {
-    WIN32_FIND_DATAA w;
-    memcpy(w.cFileName, data.name, sizeof w.cFileName);
-    if (!FindNextFileA(static_cast<HANDLE>(handle), &w)) return false;
+    WIN32_FIND_DATAW w;
+    if (!FindNextFileW(static_cast<HANDLE>(handle), &w)) return false;
     Copy(w, data);
     return true;
   }
@@ -44,19 +101,11 @@ class WinLister final : public Lister {
   }
   bool NamesMayEndInSpaces() const override { return false; }
   std::string FoldCase(const std::string& s) const override {
-    // Through UTF-16, so that a trail byte of a double-byte character is
-    // never taken for a letter.
-    if (s.empty()) return s;
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    if (n <= 0) return s;
-    std::vector<wchar_t> w(n);
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    CharLowerBuffW(w.data(), n);
-    const int m = WideCharToMultiByte(CP_ACP, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
-    if (m <= 0) return s;
-    std::string out(m, '\0');
-    WideCharToMultiByte(CP_ACP, 0, w.data(), n, out.data(), m, nullptr, nullptr);
-    return out;
+    std::wstring wide;
+    if (DecodeWide(s, wide)) return FoldWide(std::move(wide));
+    std::string key;
+    PutKeyBytes(FoldCodePage(s), key);
+    return key;
   }
 };
 
@@ -65,6 +114,14 @@ class WinLister final : public Lister {
 Lister& SystemLister() {
   static WinLister lister;
   return lister;
+}
+
+std::string ShownPath(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  std::wstring name;
+  if (!DecodeWide(path.substr(start), name)) return path;
+  return path.substr(0, start) + win32::ToCodePage(name);
 }
 
 }  // namespace fsys

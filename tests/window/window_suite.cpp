@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <utility>
 #include <thread>
 
 #include "driver.h"
@@ -200,6 +202,26 @@ TEST_F(Window, ProcessMergesAFolder) {
   EXPECT_TRUE(buttonsOff);
   EXPECT_EQ(d->Text("lblWait"), "");
   for (const char* b : {"cmdInputFolder", "cmdTargetFolder", "cmdProcess", "cmdReset"}) EXPECT_TRUE(d->Enabled(b));
+}
+
+// The program merges articles named in any script beside ASCII ones, in
+// name order without regard to case, whatever the Windows code page.
+TEST_F(Window, ProcessMergesArticlesNamedInAnyScript) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  const std::pair<const char8_t*, const char*> articles[] = {
+      {u8"a.txt", "a"}, {u8"\u041F\u0440\u0438\u0432\u0435\u0442.txt", "ru"}, {u8"\u0141\u00F3d\u017A.txt", "pl"},
+      {u8"\U0001F600.txt", "emoji"}, {u8"Z.txt", "z"}};
+  for (const auto& [name, text] : articles)
+    std::ofstream(qmtest::stdfs::path(in) / qmtest::stdfs::path(name), std::ios::binary) << text;
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  d->Click("cmdProcess");
+  d->Settle();
+  auto block = [](const std::string& line) { return "<p>" + line + "</p>\r\n\r\n%BREAK%\r\n\r\n"; };
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"),
+            block("a") + block("z") + block("pl") + block("ru") + block("emoji"));
+  EXPECT_TRUE(d->MessagesSeen().empty());
 }
 
 TEST_F(Window, WrongFolderIsReportedInARealMessageBox) {

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# quillmoss-run.exe on a console: text in the ANSI code page reaches it
+# through WriteConsoleW, so "ü" shows as "ü" whatever the console's code
+# page, and standard error keeps its place after standard output. Through
+# a pipe the bytes stay in the code page. Wine makes a terminal its
+# console, so the tool runs in one (`script`), which shows UTF-8.
+#   console_win32.sh TOOL RUNNER
+set -u
+TOOL=$(readlink -f "$1")
+RUNNER=$(readlink -f "$2")
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+cd "$T" || exit 1
+mkdir in out
+printf 'x' >in/a.txt
+printf 'old' >out/Master.txt
+fail=0
+check() {  # check WHAT FILE PATTERN
+  if ! grep -qaE -- "$3" "$2"; then
+    echo "FAILED: $1; got:"
+    cat -A "$2"
+    fail=1
+  fi
+}
+# The terminal's cursor codes from Wine's console are dropped.
+on_console() { script -qec "$(printf '%q ' sh "$RUNNER" "$TOOL" "$@")" /dev/null | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r'; }
+
+on_console --bogus-ü >tty.txt
+check "the console shows ü" tty.txt "unrecognized option '--bogus-ü'"
+# The prompt on standard output, then the line on standard error.
+on_console in out | tr '\n' '|' >tty2-line.txt
+check "standard error after standard output" tty2-line.txt "answer: Cancel\|quillmoss-run: the master file exists"
+
+sh "$RUNNER" "$TOOL" --bogus-ü >pipe.txt 2>&1
+check "a pipe gets the code page's byte" pipe.txt "$(printf "unrecognized option '--bogus-\xfc'")"
+check "a pipe's lines end in CR LF" pipe.txt "$(printf "'\r$")"
+exit $fail
