@@ -91,7 +91,7 @@ const ControlRow* LabelRow(const char* name) {
 }
 
 template <class Control>
-void Keep(FrmMain& frm, Control* FrmMain::*member, Control* control, const char* name) {
+void BindMember(FrmMain& frm, Control* FrmMain::*member, Control* control, const char* name) {
   if (member == nullptr) return;
   if (frm.*member != nullptr) throw std::logic_error(std::string("control table: a second row binds ") + name);
   frm.*member = control;
@@ -110,7 +110,7 @@ void FrmMain::Initialize() {
                      a.caption = row.text, a.font = row.font;
                      a.align = row.align, a.backColor = row.backColor, a.handCursor = row.handCursor;
                      a.onClick = Bound(*this, b.handler);
-                     Keep(*this, b.member, form_->AddLabel(a), row.name);
+                     BindMember(*this, b.member, form_->AddLabel(a), row.name);
                    },
                    [&](const AsPicture& b) {
                      auto a = Placed<forms::PictureBoxArgs>(row);
@@ -125,23 +125,23 @@ void FrmMain::Initialize() {
                      a.label = b.label;
                      if (auto drop = b.onDropFiles)
                        a.onDropFiles = [this, drop](const std::vector<std::string>& p) { return (this->*drop)(p); };
-                     Keep(*this, b.member, form_->AddTextField(a), row.name);
+                     BindMember(*this, b.member, form_->AddTextField(a), row.name);
                    },
                    [&](const AsButton& b) {
                      auto a = Placed<forms::ButtonArgs>(row);
                      a.caption = row.text, a.font = row.font;
                      a.onClick = Bound(*this, b.handler);
                      if (b.accessibleName) a.accessibleName = b.accessibleName;
-                     Keep(*this, b.member, form_->AddButton(a), row.name);
+                     BindMember(*this, b.member, form_->AddButton(a), row.name);
                    },
                    [&](const AsCheckBox& b) {
                      auto a = Placed<forms::CheckBoxArgs>(row);
                      a.caption = row.text, a.font = row.font;
-                     Keep(*this, b.member, form_->AddCheckBox(a), row.name);
+                     BindMember(*this, b.member, form_->AddCheckBox(a), row.name);
                    },
                    [&](const AsFileList& b) {
                      auto a = Placed<forms::FileListArgs>(row);
-                     Keep(*this, b.member, form_->AddFileList(a), row.name);
+                     BindMember(*this, b.member, form_->AddFileList(a), row.name);
                    },
                },
                row.binding);
@@ -174,11 +174,11 @@ int FrmMain::Run() {
   Initialize();
   Load();
   Show();
-  return rt_.Run(*form_);
+  return rt_.EventLoop(*form_);
 }
 
 merge::RunOutcome FrmMain::cmdProcess_Click() {
-  merge::RunWindow w{*txtInputFolder,
+  merge::WindowControls w{*txtInputFolder,
                      *txtTargetFolder,
                      *txtMasterFilename,
                      *txtArticleSeparator,

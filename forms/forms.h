@@ -145,11 +145,6 @@ class Label {
   virtual Color ForeColor() const = 0;
 };
 
-class PictureBox {
- public:
-  virtual ~PictureBox() = default;
-};
-
 // The hidden list of a folder's article names; see fsys/file_list.h.
 class FileList {
  public:
@@ -171,7 +166,7 @@ class Form {
   virtual Button* AddButton(const ButtonArgs& args) = 0;
   virtual CheckBox* AddCheckBox(const CheckBoxArgs& args) = 0;
   virtual Label* AddLabel(const LabelArgs& args) = 0;
-  virtual PictureBox* AddPictureBox(const PictureBoxArgs& args) = 0;
+  virtual void AddPictureBox(const PictureBoxArgs& args) = 0;
   virtual FileList* AddFileList(const FileListArgs& args) = 0;
   // Shows the window centred, with the focus on the first tab stop.
   virtual void Show() = 0;
@@ -211,7 +206,7 @@ class Runtime {
   // not examined.
   virtual void ShellOpen(const std::string& target) = 0;
   // Runs the event loop until the form is closed; returns the exit code.
-  virtual int Run(Form& form) = 0;
+  virtual int EventLoop(Form& form) = 0;
   // The folder picker, titled `title`, opened with `startFolder` selected.
   // It has no owner, so the window stays usable while it is open. The
   // folder that the user confirmed, or nothing on cancel or for an item

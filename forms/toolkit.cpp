@@ -12,7 +12,7 @@
 
 namespace forms {
 
-void HandlerGuard::Run(const std::function<void()>& handler) {
+void HandlerGuard::Call(const std::function<void()>& handler) {
   {
     struct Depth {
       int& n;

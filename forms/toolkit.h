@@ -20,7 +20,7 @@ namespace forms {
 class HandlerGuard {
  public:
   explicit HandlerGuard(Runtime& rt) : rt_(rt) {}
-  void Run(const std::function<void()>& handler);
+  void Call(const std::function<void()>& handler);
   // True while a handler runs.
   bool Busy() const { return depth_ > 0; }
   // Runs `action` at once when no handler runs, else once the outermost

@@ -30,9 +30,9 @@ void SetEnabled(RunButtons& b, bool on) {
 // The most input converted without a pump, inside a line that is longer.
 constexpr size_t kPumpStretch = 256 << 10;
 
-class Run {
+class MergeRun {
  public:
-  Run(RunWindow& w, RunSystem& sys)
+  MergeRun(WindowControls& w, RunSystem& sys)
       : w_(w), sys_(sys), sep_(sys.lister.Separator()), piece_(sys.pieceSize ? sys.pieceSize : 1) {}
 
   RunOutcome Go() {
@@ -235,7 +235,7 @@ class Run {
     return Step::Next;
   }
 
-  RunWindow& w_;
+  WindowControls& w_;
   RunSystem& sys_;
   const char sep_;
   const size_t piece_;
@@ -247,8 +247,8 @@ class Run {
 
 }  // namespace
 
-RunOutcome RunMerge(RunWindow& w, RunSystem& sys) {
-  Run run(w, sys);
+RunOutcome RunMerge(WindowControls& w, RunSystem& sys) {
+  MergeRun run(w, sys);
   try {
     return run.Go();
   } catch (const std::exception& e) {

@@ -21,7 +21,7 @@ struct RunButtons {
 };
 
 // What the run needs of the window. Fields are read again at every use.
-struct RunWindow {
+struct WindowControls {
   forms::TextField& inputFolder;
   forms::TextField& targetFolder;
   forms::TextField& masterFilename;
@@ -69,6 +69,6 @@ enum class RunOutcome {
 // folder + name, with the separator supplied when the folder text lacks it.
 std::string JoinPath(const std::string& folder, const std::string& name, char sep);
 
-RunOutcome RunMerge(RunWindow& w, RunSystem& sys);
+RunOutcome RunMerge(WindowControls& w, RunSystem& sys);
 
 }  // namespace merge

@@ -569,7 +569,7 @@ TEST(MergeRunButtons, DisabledAndEnabledInOrder) {
   LogButton a(log, "in"), b(log, "target"), c(log, "reset"), d(log, "process");
   frm.txtInputFolder->SetText(root.Folder());
   frm.txtTargetFolder->SetText(root.Folder());
-  merge::RunWindow w{*frm.txtInputFolder, *frm.txtTargetFolder, *frm.txtMasterFilename, *frm.txtArticleSeparator,
+  merge::WindowControls w{*frm.txtInputFolder, *frm.txtTargetFolder, *frm.txtMasterFilename, *frm.txtArticleSeparator,
                      *frm.chkOpenMaster,  *frm.lblWait,         *frm.File1,          {a, b, c, d},
                      rt,                  nullptr};
   merge::RunSystem sys{fsys::SystemLister(), fsys::SystemFileSystem()};

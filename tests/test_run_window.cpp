@@ -17,13 +17,13 @@ using forms::MsgStyle;
 using merge::RunOutcome;
 using Strings = std::vector<std::string>;
 
-using RunWindow = qmtest::RunFixture;
+using WindowRun = qmtest::RunFixture;
 
 // A wrong folder, Cancel or a failed delete ends the run before its
 // articles: each message is shown over the window as it was, nothing is
 // written or deleted, and the window is left usable, its buttons on and
 // its caption empty.
-TEST_F(RunWindow, EveryEarlyEndLeavesTheWindowAsItWas) {
+TEST_F(WindowRun, EveryEarlyEndLeavesTheWindowAsItWas) {
   qmtest::TempDir::WriteFile(in + "a.txt", "a");
   const std::string missing = root.Path("Missing"), master = out + "Master.txt";
   const std::string badInput = "Incorrect Input Folder entered.", badTarget = "Incorrect Target Folder entered.";
@@ -92,7 +92,7 @@ TEST_F(RunWindow, EveryEarlyEndLeavesTheWindowAsItWas) {
 
 // Every field is read again at its next use: an edit made at a pump in the
 // middle of the first article reaches the read that follows it.
-TEST_F(RunWindow, EachFieldEditedAtAPumpReachesItsNextRead) {
+TEST_F(WindowRun, EachFieldEditedAtAPumpReachesItsNextRead) {
   qmtest::TempDir::WriteFile(in + "1.txt", "a");
   qmtest::TempDir::WriteFile(in + "2.txt", "b");
   const std::string in2 = root.Sub("In2"), out2 = root.Sub("Out2");

@@ -19,8 +19,8 @@ namespace {
 TEST(HandlerGuard, ExceptionsStopAtTheBoundaryAsMessages) {
   forms::headless::HeadlessRuntime rt;
   forms::HandlerGuard guard(rt);
-  guard.Run([] { throw std::bad_alloc(); });
-  guard.Run([] { throw std::runtime_error("disk on fire"); });
+  guard.Call([] { throw std::bad_alloc(); });
+  guard.Call([] { throw std::runtime_error("disk on fire"); });
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text, "Not enough memory.");
   EXPECT_EQ(rt.messages[1].text, "disk on fire");
@@ -41,8 +41,8 @@ TEST(HandlerGuard, WhatWaitsForIdleRunsAfterTheOutermostHandler) {
 
   // A close during a nested handler (a click let in by a run's pump) waits
   // for the run's handler, even when the inner one throws.
-  guard.Run([&] {
-    guard.Run([&] {
+  guard.Call([&] {
+    guard.Call([&] {
       EXPECT_TRUE(guard.Busy());
       guard.WhenIdle([&] { log.push_back("closed"); });
       throw std::runtime_error("inner");
@@ -50,7 +50,7 @@ TEST(HandlerGuard, WhatWaitsForIdleRunsAfterTheOutermostHandler) {
     log.push_back("outer returns");
   });
   EXPECT_EQ(log, (std::vector<std::string>{"outer returns", "closed"}));
-  guard.Run([] {});
+  guard.Call([] {});
   EXPECT_EQ(log.size(), 2u);  // once only
 }
 

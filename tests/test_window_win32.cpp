@@ -466,7 +466,7 @@ TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
     }
     // A loop that does not end by itself fails with 99 instead of hanging.
     const UINT_PTR guard = SetTimer(nullptr, 0, 5000, QuitWith99);
-    EXPECT_EQ(rt->Run(main.form()), 0) << c.what;
+    EXPECT_EQ(rt->EventLoop(main.form()), 0) << c.what;
     KillTimer(nullptr, guard);
     forms::StopFlag() = 0;
     EXPECT_TRUE(main.form().Closed()) << c.what;
@@ -710,7 +710,7 @@ TEST(Win32Program, ClosingWithAPickerOpenClosesItAndEnds) {
   const UINT_PTR poll = SetTimer(nullptr, 0, 10, CloseFormUnderPicker);
   // A picker left open would keep the loop running.
   const UINT_PTR guard = SetTimer(nullptr, 0, 5000, PickerTimedOut);
-  EXPECT_EQ(rt->Run(main.form()), 0);
+  EXPECT_EQ(rt->EventLoop(main.form()), 0);
   KillTimer(nullptr, guard);
   KillTimer(nullptr, poll);
   EXPECT_FALSE(g_pickerTimedOut);

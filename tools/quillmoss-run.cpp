@@ -262,7 +262,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
 
 // The one place that drives the window: it fills the fields as a user
 // would, answers the prompt from the options and clicks Process.
-merge::RunOutcome RunWindow(const Options& o, merge::LoneLfTally& loneLf) {
+merge::RunOutcome ClickProcess(const Options& o, merge::LoneLfTally& loneLf) {
   forms::headless::HeadlessRuntime rt;
   rt.NoEventsToPump();
   rt.answers.push_back(o.answer.value_or(forms::Answer::Cancel));
@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
   forms::CatchStopSignals();
   SetOutputBuffering(terminal);
   merge::LoneLfTally loneLf;
-  const int status = RunStatus(RunWindow(options, loneLf));
+  const int status = RunStatus(ClickProcess(options, loneLf));
   NoteLoneLf(loneLf);
   return Finish(status);
 }

@@ -35,7 +35,7 @@ void HeadlessRuntime::ShellOpen(const std::string& target) {
   if (onOpen) onOpen(target);
 }
 
-int HeadlessRuntime::Run(Form&) { return 0; }
+int HeadlessRuntime::EventLoop(Form&) { return 0; }
 
 TextField* HeadlessForm::AddTextField(const TextFieldArgs& args) {
   fields_.push_back(std::make_unique<HeadlessTextField>(args.text, args.onChange));
@@ -52,10 +52,7 @@ Label* HeadlessForm::AddLabel(const LabelArgs& args) {
   labels_.push_back(std::make_unique<HeadlessLabel>(args, rt_));
   return labels_.back().get();
 }
-PictureBox* HeadlessForm::AddPictureBox(const PictureBoxArgs&) {
-  pictures_.push_back(std::make_unique<PictureBox>());
-  return pictures_.back().get();
-}
+void HeadlessForm::AddPictureBox(const PictureBoxArgs&) {}
 FileList* HeadlessForm::AddFileList(const FileListArgs&) {
   lists_.push_back(std::make_unique<ArticleFileList>(rt_.lister()));
   return lists_.back().get();

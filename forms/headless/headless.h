@@ -4,7 +4,7 @@
 // list, and the pump, captions, messages, shell opens, icons and the folder
 // picker each call a hook that a test or the tool may set.
 // Leaves out: windows, drawing, fonts, places, the tab order and the event
-// loop (Run returns at once).
+// loop (EventLoop returns at once).
 #pragma once
 
 #include <deque>
@@ -39,7 +39,7 @@ class HeadlessRuntime final : public Runtime {
   void Pump() override;
   std::string FirstPickerFolder() override { return firstPickerFolder; }
   void ShellOpen(const std::string& target) override;
-  int Run(Form& form) override;
+  int EventLoop(Form& form) override;
   std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override {
     if (!pickFolder) return std::nullopt;
     return pickFolder(title, startFolder);
@@ -149,7 +149,7 @@ class HeadlessForm final : public Form {
   Button* AddButton(const ButtonArgs& args) override;
   CheckBox* AddCheckBox(const CheckBoxArgs& args) override;
   Label* AddLabel(const LabelArgs& args) override;
-  PictureBox* AddPictureBox(const PictureBoxArgs& args) override;
+  void AddPictureBox(const PictureBoxArgs& args) override;
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override {}
   bool Closed() const override { return closed; }
@@ -171,7 +171,6 @@ class HeadlessForm final : public Form {
   std::map<std::string, std::unique_ptr<HeadlessButton>> buttons_;
   std::vector<std::unique_ptr<CheckBox>> checks_;
   std::vector<std::unique_ptr<Label>> labels_;
-  std::vector<std::unique_ptr<PictureBox>> pictures_;
   std::vector<std::unique_ptr<FileList>> lists_;
 };
 

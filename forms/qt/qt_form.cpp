@@ -330,8 +330,6 @@ class QtLabel final : public Label {
   Color fore_, back_;
 };
 
-class QtPictureBox final : public PictureBox {};
-
 }  // namespace
 
 QtForm::QtForm(const FormArgs& args, Host& host) : host_(host) {
@@ -428,13 +426,11 @@ Label* QtForm::AddLabel(const LabelArgs& args) {
   return labels_.back().get();
 }
 
-PictureBox* QtForm::AddPictureBox(const PictureBoxArgs& args) {
+void QtForm::AddPictureBox(const PictureBoxArgs& args) {
   auto* p = new PictureWidget(QPixmap(QStringLiteral(":/quillmoss/") + ToQ(args.image) + QStringLiteral(".png")),
                               window_);
   if (!args.accessibleName.empty()) p->setAccessibleName(ToQ(args.accessibleName));
   Place(p, args);
-  pictures_.push_back(std::make_unique<QtPictureBox>());
-  return pictures_.back().get();
 }
 
 FileList* QtForm::AddFileList(const FileListArgs&) {

@@ -55,7 +55,7 @@ class QtForm final : public Form {
   Button* AddButton(const ButtonArgs& args) override;
   CheckBox* AddCheckBox(const CheckBoxArgs& args) override;
   Label* AddLabel(const LabelArgs& args) override;
-  PictureBox* AddPictureBox(const PictureBoxArgs& args) override;
+  void AddPictureBox(const PictureBoxArgs& args) override;
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override;
   bool Closed() const override { return closed_; }
@@ -82,7 +82,6 @@ class QtForm final : public Form {
   std::vector<std::unique_ptr<Button>> buttons_;
   std::vector<std::unique_ptr<CheckBox>> checks_;
   std::vector<std::unique_ptr<Label>> labels_;
-  std::vector<std::unique_ptr<PictureBox>> pictures_;
   std::vector<std::unique_ptr<FileList>> lists_;
 };
 

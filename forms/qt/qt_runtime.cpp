@@ -142,7 +142,7 @@ class QtRuntime final : public Runtime, public Host {
     QDesktopServices::openUrl(ShellUrl(target));  // the result is not examined
   }
 
-  int Run(Form& form) override {
+  int EventLoop(Form& form) override {
     if (form.Closed()) return 0;
     inLoop_ = true;
     const int rc = QApplication::exec();
@@ -152,7 +152,7 @@ class QtRuntime final : public Runtime, public Host {
   }
 
   // Host.
-  void Dispatch(const std::function<void()>& handler) override { guard_.Run(handler); }
+  void Dispatch(const std::function<void()>& handler) override { guard_.Call(handler); }
 
   // A close while a handler runs (a merge run letting events through)
   // leaves the widgets alive; the loop ends once that handler returns.

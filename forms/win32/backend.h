@@ -41,7 +41,7 @@ class NativeControl {
   // The cursor over the control, or null for the class cursor.
   virtual HCURSOR Cursor() const { return nullptr; }
   // True for a label, which never paints over another control.
-  virtual bool GivesWay() const { return false; }
+  virtual bool IsLabel() const { return false; }
 
  protected:
   std::string WindowText() const;
@@ -70,7 +70,7 @@ class Win32Runtime final : public Runtime {
   void Pump() override;
   std::string FirstPickerFolder() override;
   void ShellOpen(const std::string& target) override;
-  int Run(Form& form) override;
+  int EventLoop(Form& form) override;
   std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override;
 
   HINSTANCE instance() const { return instance_; }
@@ -103,7 +103,7 @@ class Win32Form final : public Form {
   Button* AddButton(const ButtonArgs& args) override;
   CheckBox* AddCheckBox(const CheckBoxArgs& args) override;
   Label* AddLabel(const LabelArgs& args) override;
-  PictureBox* AddPictureBox(const PictureBoxArgs& args) override;
+  void AddPictureBox(const PictureBoxArgs& args) override;
   FileList* AddFileList(const FileListArgs& args) override;
   void Show() override;
   bool Closed() const override { return closed_; }
@@ -149,7 +149,7 @@ class Win32Form final : public Form {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   template <class T>
-  T* Keep(std::unique_ptr<T> control);
+  T* Own(std::unique_ptr<T> control);
   HFONT FontFor(const Font& font);
   std::vector<NativeControl*> TabOrder() const;
   std::vector<NativeControl*> ZOrder() const;

@@ -199,7 +199,7 @@ class Win32Label final : public NativeControl, public Label {
     return brush_;
   }
   HCURSOR Cursor() const override { return cursor_; }
-  bool GivesWay() const override { return true; }
+  bool IsLabel() const override { return true; }
   void OnCommand(int code) override {
     if (code == STN_CLICKED && onClick_) form_.RunHandler(onClick_);
   }
@@ -264,7 +264,7 @@ constexpr char kPictureClass[] = "QuillmossPicture";
 // with alpha over the window's background, and takes the focus as a tab
 // stop, with the dotted focus rectangle while it has it (unless the
 // window hides keyboard cues).
-class Win32PictureBox final : public NativeControl, public PictureBox {
+class Win32PictureBox final : public NativeControl {
  public:
   Win32PictureBox(Win32Form& form, const PictureBoxArgs& args) : NativeControl(form, args) {
     HINSTANCE inst = form.runtime().instance();
@@ -359,25 +359,23 @@ class Win32PictureBox final : public NativeControl, public PictureBox {
 }  // namespace
 
 template <class T>
-T* Win32Form::Keep(std::unique_ptr<T> control) {
+T* Win32Form::Own(std::unique_ptr<T> control) {
   T* raw = control.get();
   controls_.push_back(std::move(control));
   return raw;
 }
 
 TextField* Win32Form::AddTextField(const TextFieldArgs& args) {
-  auto* field = Keep(std::make_unique<Win32TextField>(*this, args));
+  auto* field = Own(std::make_unique<Win32TextField>(*this, args));
   if (!args.label.empty()) labelOf_[field] = args.label;
   return field;
 }
-Button* Win32Form::AddButton(const ButtonArgs& args) { return Keep(std::make_unique<Win32Button>(*this, args)); }
+Button* Win32Form::AddButton(const ButtonArgs& args) { return Own(std::make_unique<Win32Button>(*this, args)); }
 CheckBox* Win32Form::AddCheckBox(const CheckBoxArgs& args) {
-  return Keep(std::make_unique<Win32CheckBox>(*this, args));
+  return Own(std::make_unique<Win32CheckBox>(*this, args));
 }
-Label* Win32Form::AddLabel(const LabelArgs& args) { return Keep(std::make_unique<Win32Label>(*this, args)); }
-PictureBox* Win32Form::AddPictureBox(const PictureBoxArgs& args) {
-  return Keep(std::make_unique<Win32PictureBox>(*this, args));
-}
+Label* Win32Form::AddLabel(const LabelArgs& args) { return Own(std::make_unique<Win32Label>(*this, args)); }
+void Win32Form::AddPictureBox(const PictureBoxArgs& args) { Own(std::make_unique<Win32PictureBox>(*this, args)); }
 
 // The file list is never shown, so it needs no window: it holds the names
 // that the core's lister gives.

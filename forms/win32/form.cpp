@@ -166,7 +166,7 @@ void Win32Form::ClipLabel(HWND label, HDC dc) const {
   GetWindowRect(label, &lr);
   for (const auto& other : controls_) {
     RECT orc, overlap;
-    if (other->GivesWay() || !GetWindowRect(other->hwnd(), &orc) || !IntersectRect(&overlap, &lr, &orc)) continue;
+    if (other->IsLabel() || !GetWindowRect(other->hwnd(), &orc) || !IntersectRect(&overlap, &lr, &orc)) continue;
     MapWindowPoints(HWND_DESKTOP, label, reinterpret_cast<POINT*>(&overlap), 2);
     ExcludeClipRect(dc, overlap.left, overlap.top, overlap.right, overlap.bottom);
   }
@@ -208,7 +208,7 @@ void Win32Form::SetIcons(const std::string& group, bool alsoOwner) {
   SetWindowIcons(hwnd_, group, alsoOwner, rt_.instance(), SystemShellApi());
 }
 
-void Win32Form::RunHandler(const std::function<void()>& handler) { guard_.Run(handler); }
+void Win32Form::RunHandler(const std::function<void()>& handler) { guard_.Call(handler); }
 
 void Win32Form::DestroyIfClosed() {
   if (closed_ && !guard_.Busy() && hwnd_) DestroyWindow(hwnd_);

@@ -114,7 +114,7 @@ std::optional<std::string> Win32Runtime::PickFolder(const std::string& title, co
   return ShowFolderPicker(title, startFolder, SystemShellApi());
 }
 
-int Win32Runtime::Run(Form& form) {
+int Win32Runtime::EventLoop(Form& form) {
   auto* f = dynamic_cast<Win32Form*>(&form);
   if (!f || !f->hwnd()) return 0;
   running_ = true;
