@@ -357,7 +357,6 @@ QtForm::~QtForm() {
   buttons_.clear();
   checks_.clear();
   labels_.clear();
-  pictures_.clear();
   delete window_;
 }
 
