@@ -6,18 +6,7 @@ RUN=$(readlink -f "$1")
 T=$(mktemp -d)
 chmod 755 "$T"
 trap 'chmod -R u+rwX "$T"; rm -rf "$T"' EXIT
-pass=0
-fail=0
-check() {  # name, then a command that must succeed
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    fail=$((fail + 1))
-    echo "FAILED: $name"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 fresh() { rm -rf "$T/in" "$T/out"; mkdir -p "$T/in" "$T/out"; chmod 777 "$T/in" "$T/out"; }
 # --open hands the master to xdg-open; this one notes what it was given.
 mkdir "$T/bin"
@@ -175,5 +164,4 @@ else
 fi
 rm -rf "$T/in" "$T/out"
 
-echo "$pass passed, $fail failed"
-test "$fail" = 0
+summary

@@ -7,18 +7,7 @@ set -u
 RUN=$(readlink -f "$1")
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-pass=0
-fail=0
-check() {  # name, then a command that must succeed
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    fail=$((fail + 1))
-    echo "FAILED: $name"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 mkdir "$T/bin"
 printf '#!/bin/sh\nexit 0\n' >"$T/bin/xdg-open"
 chmod 755 "$T/bin/xdg-open"
@@ -128,5 +117,4 @@ check "lone LF: master" cmp -s "$T/out/Master.txt" <(
 check "lone LF: note" grep -qxF "quillmoss-run: note: 2 articles hold an LF without a CR before it, the first being $T/in/b\\n.txt" "$T/stderr"
 check "lone LF: how to convert" grep -q "only CR LF ends a line.*unix2dos" "$T/stderr"
 
-echo "$pass passed, $fail failed"
-test "$fail" = 0
+summary
