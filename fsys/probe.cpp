@@ -58,7 +58,7 @@ bool Probe(std::string filePath, std::string folderPath, Lister& lister) {
     // differs only in case counts where the file system opens it so.
     const std::string want = lister.FoldCase(sought);
     do {
-      const std::string name = std::string(data.name, strnlen(data.name, sizeof data.name));
+      const std::string name(data.name, strnlen(data.name, sizeof data.name));
       if (lister.FoldCase(name) == want && (name == sought || lister.SameEntry(folder, name, sought))) {
         found = true;
         break;

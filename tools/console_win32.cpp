@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/console.h"
-
 namespace tools {
 
 size_t CodePageText::Complete() const {

@@ -6,6 +6,12 @@
 
 namespace tools {
 
+// When standard output or error is a console, what the tool writes there
+// reaches it through WriteConsoleW, converted from the ANSI code page, so
+// "ü" shows as "ü" whatever the console's code page; a pipe or a file
+// still gets the code page's bytes.
+void UseConsoleText();
+
 class CodePageText {
  public:
   explicit CodePageText(unsigned codePage) : codePage_(codePage) {}

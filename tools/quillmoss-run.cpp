@@ -14,7 +14,6 @@
 
 #include "app/frmMain.h"
 #include "forms/headless/headless.h"
-#include "tools/console.h"
 #include "tools/desktop_open.h"
 #include "tools/stop_status.h"
 #include "tools/std_streams.h"
@@ -320,9 +319,9 @@ void NoteLoneLf(const merge::LoneLfTally& t) {
 // Standard output, one line per event: as each happens on a terminal, in
 // large pieces otherwise (also where the C library takes a device such as
 // NUL for a console).
-void SetOutputBuffering(bool terminal) {
+void SetOutputBuffering() {
   static char buffer[1 << 16];
-  if (terminal)
+  if (tools::OutputIsTerminal())
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // each line is one write
   else
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -339,15 +338,11 @@ int Finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Asked before the console's text is relayed, which puts a pipe in the
-  // console's place.
-  const bool terminal = tools::OutputIsTerminal();
-  tools::UseConsoleText();
   report.Start(tools::PrepareStandardStreams());
   Options options;
   if (const auto done = Parse(argc, argv, options)) return Finish(*done);
   forms::CatchStopSignals();
-  SetOutputBuffering(terminal);
+  SetOutputBuffering();
   merge::LoneLfTally loneLf;
   const int status = RunStatus(ClickProcess(options, loneLf));
   NoteLoneLf(loneLf);

@@ -4,15 +4,17 @@
 
 namespace tools {
 
-// Readies the standard streams before anything is opened: a broken pipe
-// becomes a write error instead of ending the process, and a standard
-// descriptor that was closed is held by the null device, so that no file
-// of the run can take its number. Returns the error that writing to
-// standard output will meet (it was closed), or 0.
+// Readies the standard streams first thing in main: a broken pipe becomes
+// a write error instead of ending the process, and a standard descriptor
+// that was closed is held by the null device, so that no file of the run
+// can take its number; on Windows a console's text goes out through
+// WriteConsoleW. Returns the error that writing to standard output will
+// meet (it was closed), or 0.
 int PrepareStandardStreams();
 
 // True when standard output is an interactive terminal (a console on
-// Windows), where each line should show as it is written.
+// Windows, as it was before PrepareStandardStreams), where each line
+// should show as it is written.
 bool OutputIsTerminal();
 
 // The errno of the write to standard output that has just failed, read

@@ -1,19 +1,27 @@
 // Windows: no SIGPIPE; a console is told from a device such as NUL, which
-// the C library also takes for a terminal.
+// the C library also takes for a terminal, and its text goes out as UTF-16.
 #include <windows.h>
 
 #include <cerrno>
 
+#include "tools/console_win32.h"
 #include "tools/std_streams.h"
 
 namespace tools {
+namespace {
+bool consoleOutput = false;
+}  // namespace
 
-int PrepareStandardStreams() { return 0; }
-
-bool OutputIsTerminal() {
+// Whether standard output is a console is asked before the console's text
+// is relayed, which puts a pipe in its place.
+int PrepareStandardStreams() {
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  consoleOutput = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  UseConsoleText();
+  return 0;
 }
+
+bool OutputIsTerminal() { return consoleOutput; }
 
 // The C library calls a pipe whose reader has gone EINVAL.
 int OutputWriteError() {
