@@ -18,6 +18,7 @@
 #include "app/frmMain.h"
 #include "tmpdir.h"
 #include "window/driver.h"
+#include "window/pixels_win32.h"
 
 namespace {
 
@@ -197,28 +198,14 @@ TEST_F(Win32Window, LabelColoursComeFromCtlColorStatic) {
 
 // The client area's pixels as the screen shows them, 0x00RRGGBB.
 struct Shot {
-  explicit Shot(HWND form) {
+  explicit Shot(HWND form) : px(qmtest::ClientPixels(form)) {
     RECT rc;
     GetClientRect(form, &rc);
     width = rc.right;
-    BITMAPINFO bmi{};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(form);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP dib = CreateDIBSection(mem, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    px.assign(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + rc.right * rc.bottom);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(form, screen);
   }
-  DWORD At(int x, int y) const { return px[static_cast<size_t>(y * width + x)] & 0xFFFFFF; }
+  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y * width + x)]; }
+  std::vector<uint32_t> px;
   int width = 0;
-  std::vector<DWORD> px;
 };
 
 // Each label reaches 3 pixels into the field below it. Whatever repaints,

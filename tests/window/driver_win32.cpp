@@ -16,8 +16,31 @@
 #include <vector>
 
 #include "driver.h"
+#include "pixels_win32.h"
 
 namespace qmtest {
+
+std::vector<uint32_t> ClientPixels(HWND h) {
+  RECT rc{};
+  GetClientRect(h, &rc);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC screen = GetDC(h);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP dib = CreateDIBSection(mem, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<uint32_t> px(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + rc.right * rc.bottom);
+  for (uint32_t& p : px) p &= 0xFFFFFFu;
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(h, screen);
+  return px;
+}
+
 namespace {
 
 class Win32Driver;
@@ -158,25 +181,7 @@ class Win32Driver final : public WindowDriver {
   std::vector<uint32_t> Pixels(const std::string& name) override {
     HWND h = Control(name);
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    RECT rc{};
-    GetClientRect(h, &rc);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(h);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP dib = CreateDIBSection(mem, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> px(static_cast<const uint32_t*>(bits),
-                             static_cast<const uint32_t*>(bits) + rc.right * rc.bottom);
-    for (uint32_t& p : px) p &= 0xFFFFFFu;
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(h, screen);
-    return px;
+    return ClientPixels(h);
   }
 
   // The control's MSAA object, as a screen reader asks for it.
