@@ -27,7 +27,8 @@ bool DisplayAvailable(int argc, char** argv, std::string& problem) {
     if (arg == "-platform" || arg == "--platform" || arg == "-display" || arg == "--display") return true;
   }
   // "offscreen", "xcb:option", ...: the plugin's name comes before a colon.
-  const std::string_view platform = Env("QT_QPA_PLATFORM").substr(0, Env("QT_QPA_PLATFORM").find(':'));
+  std::string_view platform = Env("QT_QPA_PLATFORM");
+  platform = platform.substr(0, platform.find(':'));
   if (!platform.empty() && platform != "xcb") return true;
   if (platform.empty() && !Env("WAYLAND_DISPLAY").empty()) return true;
 

@@ -56,16 +56,14 @@ std::string FoldWide(std::wstring w) {
   if (!w.empty()) CharLowerBuffW(w.data(), static_cast<DWORD>(w.size()));
   std::string key;
   for (size_t i = 0; i < w.size();) {
-    const bool pair = w[i] >= 0xD800 && w[i] <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF;
-    const std::wstring letter = w.substr(i, pair ? 2 : 1);
-    i += letter.size();
+    const size_t at = i;
+    const uint32_t c = win32::NextCodePoint(w, i);
+    const std::wstring letter = w.substr(at, i - at);
     const std::string bytes = win32::ToCodePage(letter);
     if (!bytes.empty() && FromCodePage(bytes) == letter) {
       PutKeyBytes(bytes, key);
       continue;
     }
-    const uint32_t c = pair ? 0x10000 + ((uint32_t(letter[0]) - 0xD800) << 10) + (uint32_t(letter[1]) - 0xDC00)
-                            : uint32_t(letter[0]);
     key += '\xFF';
     key += '\x02';
     key += static_cast<char>(c >> 16);

@@ -66,16 +66,15 @@ std::string CoreName(const wchar_t* name) {
     }
   }
   std::string out(1, kWideMark);
-  for (size_t i = 0; i < wide.size(); ++i) {
-    const wchar_t u = wide[i];
-    if (IsHigh(u) && i + 1 < wide.size() && IsLow(wide[i + 1])) {
-      PutUtf8(0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(wide[i + 1]) - 0xDC00), out);
-      ++i;
-    } else {
-      PutUtf8(u, out);
-    }
-  }
+  for (size_t i = 0; i < wide.size();) PutUtf8(NextCodePoint(wide, i), out);
   return out;
+}
+
+uint32_t NextCodePoint(const std::wstring& text, size_t& i) {
+  const wchar_t u = text[i++];
+  if (IsHigh(u) && i < text.size() && IsLow(text[i]))
+    return 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(text[i++]) - 0xDC00);
+  return u;
 }
 
 bool DecodeWide(const std::string& name, std::wstring& out) {

@@ -6,6 +6,8 @@
 // listed name, open the very file that was listed.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace fsys::win32 {
@@ -24,5 +26,8 @@ std::wstring FromCodePage(const std::string& text);
 bool DecodeWide(const std::string& name, std::wstring& out);
 // A UTF-16 text in the code page, each letter it lacks shown as "?".
 std::string ToCodePage(const std::wstring& text);
+// The code point at `i`, a surrogate pair taken whole and a lone surrogate
+// as itself; `i` moves past it.
+uint32_t NextCodePoint(const std::wstring& text, size_t& i);
 
 }  // namespace fsys::win32
