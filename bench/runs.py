@@ -178,7 +178,7 @@ if not args.wine_only:
 
 if args.wine:
     os.environ.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")  # Wine's code page, also without a locale
-    wine = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake", "wine-run.sh")]
+    wine = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "wine-run.sh")]
     # One Wine server for the whole comparison, kept for a while after
     # each program ends, so that no run pays for its start.
     subprocess.run(["wineserver", "-p30"], env={**os.environ, "WINEPREFIX": os.environ.get("QM_WINEPREFIX", "")})

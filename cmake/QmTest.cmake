@@ -13,7 +13,7 @@ if(CMAKE_CROSSCOMPILING)
   set(QM_WINE_ENV "QM_WINEPREFIX=${QM_WINEPREFIX}" "LC_ALL=C.UTF-8" "LANG=C.UTF-8")
   add_test(NAME wine_prefix
     COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QM_WINEPREFIX}
-            sh ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh)
+            sh ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 else()
   find_package(GTest REQUIRED)
@@ -41,4 +41,14 @@ function(qm_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT 120 LABELS "${T_LABELS}")
   endif()
+endfunction()
+
+# Stops the configure when a target that tests need is missing, so that no
+# test drops out unnoticed when the tree is rearranged.
+function(qm_require_targets)
+  foreach(t IN LISTS ARGN)
+    if(NOT TARGET ${t})
+      message(FATAL_ERROR "tests need the target ${t}, which this tree does not define")
+    endif()
+  endforeach()
 endfunction()

@@ -1,7 +1,12 @@
-# Tests that only the Qt backend has: the widgets themselves, the screen's
-# DPI, message boxes, the program's loop, and the Linux package.
+# The Qt backend's tests: the window suite on the real widgets, the widgets
+# themselves, the screen's DPI, message boxes, the program's loop, and the
+# Linux package.
+qm_require_targets(qm_forms_qt quillmoss quillmoss-run)
 find_package(Qt6 REQUIRED COMPONENTS Test)
-target_link_libraries(window_tests_qt PRIVATE Qt6::Test)
+
+qm_add_test(window_tests_qt SOURCES window/window_suite.cpp window/driver_qt.cpp
+  LIBS qm_app qm_forms_qt Qt6::Test)
+target_include_directories(window_tests_qt PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
 
 qm_add_test(qt_backend_tests SOURCES qt/test_qt_backend.cpp window/driver_qt.cpp
   LIBS qm_app qm_forms_qt Qt6::Test)
@@ -27,5 +32,6 @@ add_test(NAME quillmoss_without_display
 set_tests_properties(quillmoss_without_display PROPERTIES TIMEOUT 120)
 
 add_test(NAME linux_package
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/package_check.sh ${CMAKE_BINARY_DIR} ${QM_APP_ID})
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/package_check.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${QM_APP_ID}
+    $<TARGET_FILE:quillmoss-run>)
 set_tests_properties(linux_package PROPERTIES TIMEOUT 300)

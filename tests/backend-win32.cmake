@@ -1,54 +1,51 @@
-# Tests that only the Win32 build has. The window tests link the program's
-# resources, so that pictures, cursor and manifest are the program's own.
-if(TARGET window_tests_win32 AND TARGET qm_program_res)
-  target_link_libraries(window_tests_win32 PRIVATE qm_program_res)
-endif()
+# The Win32 backend's tests: the window suite on the real controls, the call
+# sequences of the picker and the icons, the program's resources and zip,
+# and the DLL search. The window tests link the program's resources, so
+# that pictures, cursor and manifest are the program's own.
+qm_require_targets(qm_forms_win32 qm_program_res qm_dll_search quillmoss quillmoss-run quillmoss_zip)
+
+qm_add_test(window_tests_win32 SOURCES window/window_suite.cpp window/driver_win32.cpp
+  LIBS qm_app qm_forms_win32 qm_program_res oleacc)
+target_include_directories(window_tests_win32 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
+set_property(TEST window_tests_win32 APPEND PROPERTY ENVIRONMENT LANG=C.UTF-8 LC_ALL=C.UTF-8)
 
 # The call sequences of the picker and the icons, against a fake of the
 # calls.
-if(TARGET qm_forms_win32)
-  qm_add_test(win32_shell_tests SOURCES test_shell_win32.cpp LIBS qm_forms_win32)
-endif()
+qm_add_test(win32_shell_tests SOURCES test_shell_win32.cpp LIBS qm_forms_win32)
 
 # The native details of the window, against the same driver.
-if(TARGET qm_forms_win32 AND TARGET qm_program_res)
-  qm_add_test(win32_window_tests SOURCES test_window_win32.cpp window/driver_win32.cpp
-    LIBS qm_app qm_forms_win32 qm_program_res oleacc)
-  target_include_directories(win32_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
-endif()
+qm_add_test(win32_window_tests SOURCES test_window_win32.cpp window/driver_win32.cpp
+  LIBS qm_app qm_forms_win32 qm_program_res oleacc)
+target_include_directories(win32_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
 
 # The resources of the built program, read back under Wine, and the
 # program, the tool and the zip checked from the Linux side.
-if(TARGET quillmoss AND TARGET quillmoss_zip)
-  qm_add_test(win32_resource_tests SOURCES test_resources_win32.cpp LIBS version)
-  add_dependencies(win32_resource_tests quillmoss quillmoss-run)
-  set_property(TEST win32_resource_tests APPEND PROPERTY ENVIRONMENT
-    "QM_PROGRAM=$<TARGET_FILE:quillmoss>" "QM_TOOL=$<TARGET_FILE:quillmoss-run>" "QM_RES_DIR=${PROJECT_SOURCE_DIR}/res")
-  add_test(NAME quillmoss_exe_and_zip
-    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:quillmoss>
-            -DTOOL=$<TARGET_FILE:quillmoss-run>
-            -DZIP=$<TARGET_PROPERTY:quillmoss_zip,QM_ZIP_FILE> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/zip-check
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exe_win32.cmake)
-endif()
+qm_add_test(win32_resource_tests SOURCES test_resources_win32.cpp LIBS version)
+add_dependencies(win32_resource_tests quillmoss quillmoss-run)
+set_property(TEST win32_resource_tests APPEND PROPERTY ENVIRONMENT
+  "QM_PROGRAM=$<TARGET_FILE:quillmoss>" "QM_TOOL=$<TARGET_FILE:quillmoss-run>" "QM_RES_DIR=${PROJECT_SOURCE_DIR}/res")
+add_test(NAME quillmoss_exe_and_zip
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:quillmoss>
+          -DTOOL=$<TARGET_FILE:quillmoss-run>
+          -DZIP=$<TARGET_PROPERTY:quillmoss_zip,QM_ZIP_FILE> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/zip-check
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exe_win32.cmake)
 
 # Planted msimg32.dll and oleacc.dll in a folder of their own, beside a
 # test that starts as the programs do and a control that does not; Wine is
 # told to prefer a DLL found on the search path, as Windows does for a DLL
 # that is no KnownDLL.
-if(TARGET qm_forms_win32 AND TARGET qm_dll_search)
-  set(_planted ${CMAKE_CURRENT_BINARY_DIR}/planted)
-  foreach(dll msimg32 oleacc)
-    add_library(planted_${dll} SHARED planted_dll.cpp)
-    target_compile_definitions(planted_${dll} PRIVATE QM_PLANTED_NAME=L\"${dll}\")
-    set_target_properties(planted_${dll} PROPERTIES PREFIX "" OUTPUT_NAME ${dll}
-      RUNTIME_OUTPUT_DIRECTORY ${_planted})
-  endforeach()
-  qm_add_test(dll_search_tests SOURCES test_dll_search_win32.cpp LIBS qm_forms_win32 qm_dll_search)
-  qm_add_test(dll_search_control SOURCES test_dll_search_control_win32.cpp LIBS qm_forms_win32)
-  foreach(t dll_search_tests dll_search_control)
-    set_target_properties(${t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_planted})
-    add_dependencies(${t} planted_msimg32 planted_oleacc)
-    set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
-      "WINEDLLOVERRIDES=mscoree,mshtml=\;msimg32,oleacc=n,b" LANG=C.UTF-8 LC_ALL=C.UTF-8)
-  endforeach()
-endif()
+set(_planted ${CMAKE_CURRENT_BINARY_DIR}/planted)
+foreach(dll msimg32 oleacc)
+  add_library(planted_${dll} SHARED planted_dll.cpp)
+  target_compile_definitions(planted_${dll} PRIVATE QM_PLANTED_NAME=L\"${dll}\")
+  set_target_properties(planted_${dll} PROPERTIES PREFIX "" OUTPUT_NAME ${dll}
+    RUNTIME_OUTPUT_DIRECTORY ${_planted})
+endforeach()
+qm_add_test(dll_search_tests SOURCES test_dll_search_win32.cpp LIBS qm_forms_win32 qm_dll_search)
+qm_add_test(dll_search_control SOURCES test_dll_search_control_win32.cpp LIBS qm_forms_win32)
+foreach(t dll_search_tests dll_search_control)
+  set_target_properties(${t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_planted})
+  add_dependencies(${t} planted_msimg32 planted_oleacc)
+  set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
+    "WINEDLLOVERRIDES=mscoree,mshtml=\;msimg32,oleacc=n,b" LANG=C.UTF-8 LC_ALL=C.UTF-8)
+endforeach()

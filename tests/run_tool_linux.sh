@@ -83,13 +83,17 @@ printf 'x' >"$T/in/a.txt"
 printf 'y' >"$T/in/b.txt"
 printf 'z' >"$T/in/c.txt"
 chmod 000 "$T/in/b.txt"
-if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
-  timeout 20 setpriv --reuid=nobody --regid=nogroup --clear-groups "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
+# chmod 000 keeps a user out; root reads anything, so root runs the tool
+# as nobody.
+unreadable=()
+[ "$(id -u)" = 0 ] && unreadable=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ "${#unreadable[@]}" = 0 ] || command -v setpriv >/dev/null; then
+  timeout 20 "${unreadable[@]}" "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
   check "unreadable exit" test $? = 2
   check "unreadable message" grep -q "^message: Could not read the article $T/in/b.txt: Permission denied" "$T/stdout"
   check "unreadable keeps earlier blocks" cmp -s "$T/out/Master.txt" <(printf '<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n')
 else
-  echo "skipped: unreadable article (needs root and setpriv)"
+  echo "skipped: unreadable article (root needs setpriv to drop its rights)"
 fi
 
 # A FIFO with an article's name is never opened.

@@ -1,9 +1,13 @@
 // Qt Widgets backend: the display check of the program's start.
 // Implements: an X display is opened and closed again through XCB, as Qt's
-// xcb platform would open it. Leaves out: Wayland and the platforms
-// QT_QPA_PLATFORM names other than xcb, which Qt judges itself.
+// xcb platform would open it; a Wayland display counts when its
+// compositor takes a connection. Leaves out: the platforms QT_QPA_PLATFORM
+// names other than xcb, which Qt judges itself.
 #include "forms/qt/qt_display.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -19,6 +23,22 @@ std::string_view Env(const char* name) {
   return v ? v : "";
 }
 
+// Whether a compositor listens where libwayland would look for it: the
+// socket WAYLAND_DISPLAY names, under XDG_RUNTIME_DIR unless absolute.
+bool WaylandAnswers(std::string_view name) {
+  std::string path(name);
+  if (path.front() != '/') path = std::string(Env("XDG_RUNTIME_DIR")) + "/" + path;
+  sockaddr_un addr{};
+  if (path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  path.copy(addr.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+
 }  // namespace
 
 bool DisplayAvailable(int argc, char** argv, std::string& problem) {
@@ -30,12 +50,17 @@ bool DisplayAvailable(int argc, char** argv, std::string& problem) {
   std::string_view platform = Env("QT_QPA_PLATFORM");
   platform = platform.substr(0, platform.find(':'));
   if (!platform.empty() && platform != "xcb") return true;
-  if (platform.empty() && !Env("WAYLAND_DISPLAY").empty()) return true;
+  const std::string_view wayland = Env("WAYLAND_DISPLAY");
+  if (platform.empty() && !wayland.empty() && WaylandAnswers(wayland)) return true;
 
   const std::string_view display = Env("DISPLAY");
   if (display.empty()) {
-    problem = platform.empty() ? "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"
-                               : "no display: DISPLAY is not set";
+    if (!platform.empty())
+      problem = "no display: DISPLAY is not set";
+    else if (!wayland.empty())
+      problem = "no display: the Wayland display '" + std::string(wayland) + "' does not answer and DISPLAY is not set";
+    else
+      problem = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);

@@ -23,4 +23,8 @@ run '^quillmoss: no display: neither DISPLAY nor WAYLAND_DISPLAY is set'
 run "^quillmoss: cannot open display ':$n'" DISPLAY=":$n"
 run "^quillmoss: cannot open display ':$n'" DISPLAY=":$n" QT_QPA_PLATFORM=xcb
 run '^quillmoss: no display: DISPLAY is not set' QT_QPA_PLATFORM=xcb
+# WAYLAND_DISPLAY left over from a session whose compositor is gone.
+run "^quillmoss: no display: the Wayland display 'wayland-$n' does not answer and DISPLAY is not set" \
+  WAYLAND_DISPLAY="wayland-$n" XDG_RUNTIME_DIR=/tmp
+run "^quillmoss: cannot open display ':$n'" WAYLAND_DISPLAY="/tmp/wayland-$n" DISPLAY=":$n"
 exit $fail

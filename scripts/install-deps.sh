@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing on a fresh Debian 12 machine.
-#   bash tools/install-deps.sh          both builds, all tests, screenshots
+#   bash scripts/install-deps.sh          both builds, all tests, screenshots
 #                                       and benchmarks
-#   bash tools/install-deps.sh linux    the Linux build, to build and run it
-#   bash tools/install-deps.sh windows  the Windows build, to build it and
+#   bash scripts/install-deps.sh linux    the Linux build, to build and run it
+#   bash scripts/install-deps.sh windows  the Windows build, to build it and
 #                                       run it under Wine
 # Only the Windows build adds the i386 architecture (for wine32).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 COMMON=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev)
-LINUX=(qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra)
+# file: CPack's .deb generator asks it about every file it packs.
+LINUX=(qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra file)
 WINDOWS=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine)
 # The tests of both trees, the package check, screenshots and benchmarks.
 EXTRA=(
@@ -43,14 +44,20 @@ fi
 SUDO=()
 if [ "$(id -u)" != 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "install-deps.sh: run this as root (there is no sudo) to install: ${missing[*]}" >&2
+    # A build as root would leave a tree its user cannot write: only the
+    # install runs as root.
+    echo "quillmoss: missing packages: ${missing[*]}; there is no sudo: as root run 'bash scripts/install-deps.sh ${1:-all}', then run this command again as yourself" >&2
     exit 1
   fi
   SUDO=(sudo)
 fi
-echo "installing: ${missing[*]}"
+echo "installing ${#missing[@]} packages: ${missing[*]}"
 if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "adding the i386 architecture for wine32"
   "${SUDO[@]}" dpkg --add-architecture i386
 fi
+echo "updating the package lists"
 "${SUDO[@]}" apt-get update -qq
+echo "downloading and installing (a few minutes on a fresh machine)"
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "installed"

@@ -1,6 +1,6 @@
-# The Linux program: install rules, desktop entry, AppStream metadata,
-# hicolor icons, man pages and the .deb package. QM_APP_ID comes from
-# forms/qt, QM_PRODUCT_URL and QM_MAINTAINER from the top level.
+# The Linux programs: install rules, desktop entry, AppStream metadata,
+# hicolor icons, man pages and the .deb package. QM_APP_ID, QM_PRODUCT_URL,
+# QM_MAINTAINER, QM_COPYRIGHT and the release date come from the top level.
 include(GNUInstallDirs)
 
 # Settings a distributor sets for their own package (QM_MAINTAINER is set
@@ -11,55 +11,20 @@ set(QM_SCREENSHOT_URL "https://example.com/quillmoss/screenshot-linux.png" CACHE
 set(QM_LINUX_DIR ${CMAKE_CURRENT_BINARY_DIR}/linux)
 set(QM_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quillmoss)
 
-# The screenshot's size, from its PNG header.
-file(READ ${PROJECT_SOURCE_DIR}/docs/screenshot-linux.png _ihdr OFFSET 16 LIMIT 8 HEX)
-string(SUBSTRING "${_ihdr}" 0 8 _w)
-string(SUBSTRING "${_ihdr}" 8 8 _h)
-math(EXPR QM_SCREENSHOT_WIDTH "0x${_w}")
-math(EXPR QM_SCREENSHOT_HEIGHT "0x${_h}")
-
-# The changelog's date, in the form Debian wants.
-execute_process(COMMAND env LC_ALL=C date -u -R -d "${QM_RELEASE_DATE} 12:00"
-  OUTPUT_VARIABLE QM_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/linux/quillmoss.desktop.in
   ${QM_LINUX_DIR}/${QM_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/linux/quillmoss.metainfo.xml.in
   ${QM_LINUX_DIR}/${QM_APP_ID}.metainfo.xml @ONLY)
 
-# The copyright file in Debian's machine-readable form, its licence text
-# taken from LICENSE below the copyright line.
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE _licence)
-set(_body "")
-set(_in_body OFF)
-foreach(line IN LISTS _licence)
-  if(_in_body)
-    if(line STREQUAL "")
-      string(APPEND _body " .\n")
-    else()
-      string(APPEND _body " ${line}\n")
-    endif()
-  elseif(line MATCHES "^Copyright \\(c\\) (.*)$")
-    set(_holder "${CMAKE_MATCH_1}")
-    set(_in_body ON)
-  endif()
-endforeach()
-string(REGEX REPLACE "^ \\.\n" "" _body "${_body}")
-file(WRITE ${QM_LINUX_DIR}/copyright
-"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: Quillmoss
-
-Files: *
-Copyright: ${_holder}
-License: MIT
-
-License: MIT
-${_body}")
+# The copyright file in Debian's machine-readable form; the package test
+# checks that its licence text is LICENSE's.
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/linux/copyright.in ${QM_LINUX_DIR}/copyright @ONLY)
 
 # Man pages and the changelog, compressed as Debian wants them.
 set(_gz)
-foreach(doc quillmoss.1 quillmoss-run.1 changelog)
-  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/linux/${doc}.in ${QM_LINUX_DIR}/${doc} @ONLY)
+foreach(template man/quillmoss.1 man/quillmoss-run.1 linux/changelog)
+  get_filename_component(doc ${template} NAME)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${template}.in ${QM_LINUX_DIR}/${doc} @ONLY)
   add_custom_command(OUTPUT ${QM_LINUX_DIR}/${doc}.gz
     COMMAND gzip -9nkf ${doc}
     WORKING_DIRECTORY ${QM_LINUX_DIR}

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot-linux.png: the Linux window at 96 DPI on a virtual
 # X screen, framed by a small window manager.
-#   bash tools/screenshot-linux.sh [OUTPUT.png]
+#   bash scripts/screenshot-linux.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot-linux.png}
 build=${QM_BUILD_DIR:-build/linux}
 
 if [ -z "${QM_IN_XVFB:-}" ]; then
-  bash tools/install-deps.sh
+  bash scripts/install-deps.sh
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" -j2 --target quillmoss
   export QM_IN_XVFB=1 QM_BUILD_DIR=$build

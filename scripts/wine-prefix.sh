@@ -7,6 +7,7 @@ set -e
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "making the Wine prefix $WINEPREFIX (about a minute)"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
 fi

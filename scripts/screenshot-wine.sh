@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the Windows program under Wine on a virtual X
 # display and writes it to docs/screenshot-wine.png.
-#   bash tools/screenshot-wine.sh [output.png]
+#   bash scripts/screenshot-wine.sh [output.png]
 # Builds build/win32 (or $QM_BUILD_DIR) first and uses a private Wine
 # prefix in it, so no other prefix is touched.
 set -euo pipefail
@@ -9,13 +9,15 @@ cd "$(dirname "$0")/.."
 out="${1:-docs/screenshot-wine.png}"
 build="${QM_BUILD_DIR:-build/win32}"
 
+# MinGW and Wine, and xvfb-run, xwininfo and import for the picture.
+bash scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw32.cmake" >/dev/null
 cmake --build "$build" -j2 --target quillmoss
 build="$(cd "$build" && pwd)"
 
 export WINEPREFIX="$build/wineprefix-shot"
-# The tests' UTF-8 locale, whatever this machine's is (see cmake/wine-run.sh).
+# The tests' UTF-8 locale, whatever this machine's is (see scripts/wine-run.sh).
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 exe="$build/app/quillmoss.exe"

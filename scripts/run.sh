@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Builds Quillmoss and starts it; both need a display, checked first.
-#   bash tools/run.sh            the Linux program
-#   bash tools/run.sh --windows  the Windows program, under Wine
+#   bash scripts/run.sh            the Linux program
+#   bash scripts/run.sh --windows  the Windows program, under Wine
 # Installs only what the chosen build needs. Neither makes the Windows zip
-# or the .deb: tools/build-and-test.sh builds everything.
+# or the .deb: scripts/build-and-test.sh builds everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "$*" in
+  "" | --windows) ;;
+  *)
+    echo "usage: bash scripts/run.sh [--windows]" >&2
+    exit 64
+    ;;
+esac
 
 # Stops unless the X display that DISPLAY names takes a connection: its
 # socket for a local display, its TCP port for another host. Nothing is
@@ -31,20 +38,20 @@ need_x_display() {
 
 if [ "${1:-}" = "--windows" ]; then
   need_x_display
-  bash tools/install-deps.sh windows
+  bash scripts/install-deps.sh windows
   cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw32.cmake" >/dev/null
   cmake --build build/win32 -j2 --target quillmoss
   export QM_WINEPREFIX="$PWD/build/win32/wineprefix-run"
-  WINEPREFIX="$QM_WINEPREFIX" sh cmake/wine-prefix.sh
-  exec cmake/wine-run.sh build/win32/app/quillmoss.exe
+  WINEPREFIX="$QM_WINEPREFIX" sh scripts/wine-prefix.sh
+  exec scripts/wine-run.sh build/win32/app/quillmoss.exe
 fi
 
 # A Wayland display, or a platform chosen for Qt, is Qt's to judge.
 if [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   need_x_display
 fi
-bash tools/install-deps.sh linux
+bash scripts/install-deps.sh linux
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/linux -j2 --target quillmoss
 exec build/linux/app/quillmoss
