@@ -10,9 +10,8 @@ shift
 RUNNER=("$@")
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
+. "$(dirname "$0")/check.sh"
 cd "$T" || exit 1
-pass=0
-fail=0
 TRY="Try 'quillmoss-run --help' for more information."
 
 # t STATUS STDOUT STDERR ARGS...
@@ -36,23 +35,12 @@ t() {
       problems+=("std$stream is [$got], not [$want]")
     fi
   done
-  if [ ${#problems[@]} = 0 ]; then
-    pass=$((pass + 1))
-  else
-    fail=$((fail + 1))
-    printf 'FAILED: quillmoss-run %s\n' "$*"
-    printf '  %s\n' "${problems[@]}"
-  fi
+  if [ ${#problems[@]} = 0 ]; then pass; else fail "quillmoss-run $*" "${problems[@]}"; fi
 }
 
 # master FILE PRINTF-FORMAT: the master file holds exactly these bytes.
 master() {
-  if cmp -s "$1" <(printf "$2"); then
-    pass=$((pass + 1))
-  else
-    fail=$((fail + 1))
-    echo "FAILED: $1 is not as expected after the run above"
-  fi
+  check "$1 is not as expected after the run above" cmp -s "$1" <(printf "$2")
 }
 
 USAGE='~^Usage: quillmoss-run \[OPTION\]\.\.\. INPUT_FOLDER TARGET_FOLDER$'
@@ -153,12 +141,10 @@ t 1 $'message: Incorrect Target Folder entered.\nanswer: OK' 'quillmoss-run: Inc
 "${RUNNER[@]}" "$TOOL" -m Full.txt in out >/dev/full 2>err.txt
 rc=$?
 if [ $rc = 3 ] && [ "$(tr -d '\r' <err.txt)" = "quillmoss-run: write error: No space left on device" ]; then
-  pass=$((pass + 1))
+  pass
 else
-  fail=$((fail + 1))
-  echo "FAILED: quillmoss-run in out >/dev/full gave status $rc and [$(cat err.txt)]"
+  fail "quillmoss-run in out >/dev/full gave status $rc and [$(cat err.txt)]"
 fi
 master out/Full.txt "$X$Y"
 
-echo "$pass passed, $fail failed"
-test "$fail" = 0
+summary

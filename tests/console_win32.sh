@@ -11,28 +11,28 @@ RUNNER=$(readlink -f "$2")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
+. "$(dirname "$0")/check.sh"
 cd "$T" || exit 1
 mkdir in out
 printf 'x' >in/a.txt
 printf 'old' >out/Master.txt
-fail=0
-check() {  # check WHAT FILE PATTERN
-  if ! grep -qaE -- "$3" "$2"; then
-    echo "FAILED: $1; got:"
-    cat -A "$2"
-    fail=1
+shows() {  # shows WHAT FILE PATTERN
+  if grep -qaE -- "$3" "$2"; then
+    pass
+  else
+    fail "$1; got:" "$(cat -A "$2")"
   fi
 }
 # The terminal's cursor codes from Wine's console are dropped.
 on_console() { script -qec "$(printf '%q ' sh "$RUNNER" "$TOOL" "$@")" /dev/null | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r'; }
 
 on_console --bogus-ü >tty.txt
-check "the console shows ü" tty.txt "unrecognized option '--bogus-ü'"
+shows "the console shows ü" tty.txt "unrecognized option '--bogus-ü'"
 # The prompt on standard output, then the line on standard error.
 on_console in out | tr '\n' '|' >tty2-line.txt
-check "standard error after standard output" tty2-line.txt "answer: Cancel\|quillmoss-run: the master file exists"
+shows "standard error after standard output" tty2-line.txt "answer: Cancel\|quillmoss-run: the master file exists"
 
 sh "$RUNNER" "$TOOL" --bogus-ü >pipe.txt 2>&1
-check "a pipe gets the code page's byte" pipe.txt "$(printf "unrecognized option '--bogus-\xfc'")"
-check "a pipe's lines end in CR LF" pipe.txt "$(printf "'\r$")"
-exit $fail
+shows "a pipe gets the code page's byte" pipe.txt "$(printf "unrecognized option '--bogus-\xfc'")"
+shows "a pipe's lines end in CR LF" pipe.txt "$(printf "'\r$")"
+summary

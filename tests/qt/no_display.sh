@@ -4,7 +4,7 @@
 #   no_display.sh PROGRAM
 set -u
 program=$1
-fail=0
+. "$(dirname "$0")/../check.sh"
 # run WANT-REGEX ENV...: the program under exactly these display variables.
 run() {
   local want=$1 err rc
@@ -12,8 +12,9 @@ run() {
   err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" timeout 20 "$program" 2>&1 >/dev/null)
   rc=$?
   if [ "$rc" != 1 ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] || ! grep -qE -- "$want" <<<"$err"; then
-    echo "FAILED: $* gave status $rc and [$err]"
-    fail=1
+    fail "$* gave status $rc and [$err]"
+  else
+    pass
   fi
 }
 # A display number with no server behind it.
@@ -27,4 +28,4 @@ run '^quillmoss: no display: DISPLAY is not set' QT_QPA_PLATFORM=xcb
 run "^quillmoss: no display: the Wayland display 'wayland-$n' does not answer and DISPLAY is not set" \
   WAYLAND_DISPLAY="wayland-$n" XDG_RUNTIME_DIR=/tmp
 run "^quillmoss: cannot open display ':$n'" WAYLAND_DISPLAY="/tmp/wayland-$n" DISPLAY=":$n"
-exit $fail
+summary
