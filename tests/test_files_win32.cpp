@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "file_loops.h"
 #include "fsys/file_list.h"
 #include "fsys/files.h"
+#include "fsys/win32/syscalls.h"
 #include "fsys/win32/wide_names.h"
 #include "tmpdir.h"
 #include "wide_file.h"
@@ -73,40 +75,65 @@ TEST(FilesWin32, AnsiNamesRoundTrip) {
 
 }  // namespace
 
-#include <deque>
-
-#include "fsys/win32/syscalls.h"
-
 namespace {
 
 using fsys::win32::Calls;
+using qmtest::loops::Script;
+using qmtest::loops::Step;
 
-// What the swapped calls do, one entry per call in order: at most this
-// many bytes (the real call then runs with that size, and a short write
-// reports success, as Wine does), or, below 0, a failure with that error
-// code negated. When the script is used up the real call runs.
-std::deque<long> script;
+// The system's texts as the file code gives them, without the line break
+// and the full stop that end them; a code with no text gives its number.
+// Wine words them otherwise than Windows does.
+struct Reason {
+  DWORD code;
+  const char* wine;
+  const char* windows;
+};
+const Reason kReasons[] = {
+    {ERROR_LOCK_VIOLATION, "Lock violation",
+     "The process cannot access the file because another process has locked a portion of the file"},
+    {ERROR_DISK_FULL, "Disk full", "There is not enough space on the disk"},
+    {ERROR_ACCESS_DENIED, "Access denied", "Access is denied"},
+    {ERROR_WRITE_PROTECT, "Write protected", "The media is write protected"},
+    {0x2000FFFF, "error 536936447", "error 536936447"},
+};
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+
+std::string ReasonFor(DWORD code) {
+  for (const Reason& r : kReasons)
+    if (r.code == code) return UnderWine() ? r.wine : r.windows;
+  ADD_FAILURE() << "no reason written down for " << code;
+  return {};
+}
+
+Script script;
 int calls = 0;
+DWORD readFailure = ERROR_LOCK_VIOLATION;
 
+// The next step of the script, or the real call once it is used up; a
+// short write reports success, as Wine does. `failure` is the error that
+// a failing step gives.
 template <class Real, class Buf>
-BOOL Scripted(Real real, HANDLE h, Buf buf, DWORD size, LPDWORD done, LPOVERLAPPED o) {
+BOOL Scripted(Real real, DWORD failure, HANDLE h, Buf buf, DWORD size, LPDWORD done, LPOVERLAPPED o) {
   ++calls;
   if (script.empty()) return real(h, buf, size, done, o);
-  const long s = script.front();
+  const Step s = script.front();
   script.pop_front();
   *done = 0;
-  if (s < 0) {
-    SetLastError(static_cast<DWORD>(-s));
+  if (s.kind == Step::Interrupted) ADD_FAILURE() << "no Windows call is interrupted";
+  if (s.kind != Step::Bytes) {
+    SetLastError(failure);
     return FALSE;
   }
-  if (s == 0) return TRUE;
-  return real(h, buf, std::min<DWORD>(size, static_cast<DWORD>(s)), done, o);
+  if (s.bytes == 0) return TRUE;
+  return real(h, buf, std::min<DWORD>(size, static_cast<DWORD>(s.bytes)), done, o);
 }
 BOOL WINAPI FakeRead(HANDLE h, LPVOID b, DWORD n, LPDWORD done, LPOVERLAPPED o) {
-  return Scripted(ReadFile, h, b, n, done, o);
+  return Scripted(ReadFile, readFailure, h, b, n, done, o);
 }
 BOOL WINAPI FakeWrite(HANDLE h, LPCVOID b, DWORD n, LPDWORD done, LPOVERLAPPED o) {
-  return Scripted(WriteFile, h, b, n, done, o);
+  return Scripted(WriteFile, ERROR_DISK_FULL, h, b, n, done, o);
 }
 BOOL WINAPI FailSize(HANDLE, PLARGE_INTEGER) {
   SetLastError(ERROR_ACCESS_DENIED);
@@ -117,118 +144,67 @@ BOOL WINAPI FailEnd(HANDLE) {
   return FALSE;
 }
 
-class FilesWin32Loops : public ::testing::Test {
- protected:
-  FilesWin32Loops() : saved_(Calls()) {
+// The script under ReadFile and WriteFile; a read fails with a lock
+// violation, a write with a full disk.
+class Win32Calls {
+ public:
+  static constexpr bool kInterrupts = false;
+  static constexpr bool kShortWriteReturns = true;
+
+  Win32Calls() : saved_(Calls()) {
     script.clear();
     calls = 0;
+    readFailure = ERROR_LOCK_VIOLATION;
     Calls().readFile = FakeRead;
     Calls().writeFile = FakeWrite;
   }
-  ~FilesWin32Loops() override { Calls() = saved_; }
+  ~Win32Calls() { Calls() = saved_; }
+  Win32Calls(const Win32Calls&) = delete;
+  Win32Calls& operator=(const Win32Calls&) = delete;
 
-  std::unique_ptr<fsys::File> Master() {
-    fsys::Status st;
-    auto f = fsys::SystemFileSystem().OpenMaster(dir_.Path("m.txt"), st);
-    EXPECT_TRUE(f) << st.reason;
-    return f;
+  void Load(const Script& s) {
+    script = s;
+    calls = 0;
   }
-  static std::string Reason(DWORD code) {
-    // The system's text, as the file code gives it: no final full stop.
-    char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string out = text ? text : "";
-    if (text) LocalFree(text);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
-      out.pop_back();
-    return out;
-  }
+  int CallsMade() const { return calls; }
+  std::string ReadFailure() const { return ReasonFor(readFailure); }
+  std::string WriteFailure() const { return ReasonFor(ERROR_DISK_FULL); }
 
-  qmtest::TempDir dir_;
+  void FailLengthAndTruncate() {
+    Calls().getFileSizeEx = FailSize;
+    Calls().setEndOfFile = FailEnd;
+  }
+  std::string LengthFailure() const { return ReasonFor(ERROR_ACCESS_DENIED); }
+  std::string TruncateFailure() const { return ReasonFor(ERROR_WRITE_PROTECT); }
 
  private:
   fsys::win32::SysCalls saved_;
 };
 
-// The read loop: short reads are read on, a read of 0 bytes is the end of
-// the file (the caller compares), a failure gives the system's reason.
-TEST_F(FilesWin32Loops, ReadLoop) {
-  struct {
-    const char* what;
-    std::deque<long> script;
-    bool ok;
-    std::string got;
-    DWORD error;
-    int calls;
-  } cases[] = {
-      {"short reads", {3, 3, 3}, true, "0123456789", 0, 4},
-      {"a read of 0 bytes", {4, 0}, true, "0123", 0, 2},
-      {"a failure", {4, -static_cast<long>(ERROR_LOCK_VIOLATION)}, false, "0123", ERROR_LOCK_VIOLATION, 2},
-  };
-  for (const auto& c : cases) {
-    dir_.Write("a.txt", "0123456789");
-    fsys::OpenArticleResult r;
-    std::string reason;
-    auto f = fsys::SystemFileSystem().OpenArticle(dir_.Path("a.txt"), r, reason);
-    ASSERT_TRUE(f) << reason;
-    script = c.script;
-    calls = 0;
-    char buf[16] = {};
-    size_t got = 99;
-    const fsys::Status st = f->Read(buf, 10, got);
-    EXPECT_EQ(st.ok, c.ok) << c.what;
-    if (!c.ok) {
-      EXPECT_EQ(st.reason, Reason(c.error)) << c.what;
-    }
-    EXPECT_EQ(std::string(buf, got), c.got) << c.what;
-    EXPECT_EQ(calls, c.calls) << c.what;
+class FilesWin32Loops : public qmtest::loops::FileLoops<Win32Calls> {
+ protected:
+  void SetUp() override {
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_ENGLISH)
+      GTEST_SKIP() << "the system's reasons are written down in English";
+  }
+};
+
+TEST_F(FilesWin32Loops, ReadLoop) { ReadLoop(); }
+TEST_F(FilesWin32Loops, WriteThatComesUpShortOrFails) { WriteLoop(); }
+TEST_F(FilesWin32Loops, LengthAndTruncateFailures) { LengthAndTruncateFailures(); }
+
+// Each reason is the system's text without its end, whatever the error.
+TEST_F(FilesWin32Loops, ReasonsAreTheSystemsTextsWithoutTheirEnd) {
+  for (const Reason& r : kReasons) {
+    auto f = Article("0123456789");
+    ASSERT_TRUE(f);
+    readFailure = r.code;
+    calls_.Load({qmtest::loops::kFails});
+    char buf[16];
+    size_t got = 0;
+    EXPECT_EQ(f->Read(buf, 10, got).reason, UnderWine() ? r.wine : r.windows) << r.code;
     f->Close();
   }
-}
-
-// The write: a write that comes up short and reports success returns what
-// it wrote (the caller writes the rest); a failure gives the reason.
-TEST_F(FilesWin32Loops, WriteThatComesUpShortOrFails) {
-  struct {
-    const char* what;
-    std::deque<long> script;
-    bool ok;
-    std::string master;
-  } cases[] = {
-      {"whole", {}, true, "0123456789"},
-      {"short, reported as success", {4}, true, "0123"},
-      {"nothing, reported as success", {0}, true, ""},
-      {"a full disk", {-static_cast<long>(ERROR_DISK_FULL)}, false, ""},
-  };
-  for (const auto& c : cases) {
-    DeleteFileA(dir_.Path("m.txt").c_str());
-    auto f = Master();
-    script = c.script;
-    size_t written = 99;
-    const fsys::Status st = f->Append("0123456789", 10, written);
-    EXPECT_EQ(st.ok, c.ok) << c.what;
-    if (!c.ok) {
-      EXPECT_EQ(st.reason, Reason(ERROR_DISK_FULL)) << c.what;
-    }
-    EXPECT_EQ(written, c.master.size()) << c.what;
-    EXPECT_TRUE(f->Close()) << c.what;
-    EXPECT_EQ(qmtest::TempDir::ReadFile(dir_.Path("m.txt")), c.master) << c.what;
-  }
-}
-
-// The length and the cut back report the system's reason.
-TEST_F(FilesWin32Loops, LengthAndTruncateFailures) {
-  auto f = Master();
-  size_t written = 0;
-  ASSERT_TRUE(f->Append("abc", 3, written));
-  Calls().getFileSizeEx = FailSize;
-  Calls().setEndOfFile = FailEnd;
-  int64_t length = 0;
-  EXPECT_EQ(f->Length(length).reason, Reason(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(f->Truncate(0).reason, Reason(ERROR_WRITE_PROTECT));
-  EXPECT_TRUE(f->Close());
-  EXPECT_EQ(qmtest::TempDir::ReadFile(dir_.Path("m.txt")), "abc");
 }
 
 }  // namespace
