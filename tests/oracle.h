@@ -1,5 +1,6 @@
 // The conversion rules written out plainly, as the tests' reference: split
-// at every CR LF, and wrap each line that holds more than spaces.
+// at every CR LF, and wrap each line that holds more than spaces; and the
+// worked example beside them.
 #pragma once
 
 #include <string>
@@ -49,6 +50,13 @@ inline std::string OracleBlock(const std::string& article, const std::string& se
   if (article.empty()) return "";
   return Oracle(article) + "\r\n" + separator + "\r\n\r\n";
 }
+
+// The three articles of the worked example and the 77 bytes they give.
+inline const char kArticleA[] = "Hello\r\n\r\n   \r\nWorld";
+inline const char kArticleB[] = "Line one\r\n";
+inline const char kWorkedMaster[] =
+    "<p>Hello</p>\r\n\r\n\r\n<p>World</p>\r\n\r\n%BREAK%\r\n\r\n"
+    "<p>Line one</p>\r\n\r\n\r\n%BREAK%\r\n\r\n";
 
 // Articles whose lines cross the places where pieces are cut.
 struct CutCase {

@@ -7,7 +7,6 @@
 
 #include "merge/convert.h"
 #include "oracle.h"
-#include "tmpdir.h"
 
 namespace {
 

@@ -72,11 +72,4 @@ class TempDir {
   stdfs::path path_;
 };
 
-// The three articles of the worked example and the 77 bytes they give.
-inline const char kArticleA[] = "Hello\r\n\r\n   \r\nWorld";
-inline const char kArticleB[] = "Line one\r\n";
-inline const char kWorkedMaster[] =
-    "<p>Hello</p>\r\n\r\n\r\n<p>World</p>\r\n\r\n%BREAK%\r\n\r\n"
-    "<p>Line one</p>\r\n\r\n\r\n%BREAK%\r\n\r\n";
-
 }  // namespace qmtest

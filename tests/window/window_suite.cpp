@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <thread>
 
 #include "driver.h"
 #include "fsys/lister.h"
+#include "oracle.h"
 #include "tmpdir.h"
 
 namespace {
@@ -24,12 +26,58 @@ class Window : public ::testing::Test {
 
   int Px(int twips) const { return static_cast<int>(std::lround(twips * d->Dpi() / 1440.0)); }
 
+  enum class Start { Click, SpaceOnProcess };
+  // A run over `count` articles, 1.txt and on, each holding `text`, into a
+  // fresh target folder: `act` runs once, at the first pump where the
+  // caption says article `at` of `count`. Returns the master's bytes.
+  std::string RunActingAt(int at, int count, const std::function<void()>& act, Start start = Start::Click,
+                          const std::string& text = "x") {
+    qmtest::TempDir dir;
+    const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+    for (int i = 1; i <= count; ++i) qmtest::TempDir::WriteFile(in + std::to_string(i) + ".txt", text);
+    d->Frm().txtInputFolder->SetText(in);
+    d->Frm().txtTargetFolder->SetText(out);
+    const std::string caption =
+        "Please wait processing (" + std::to_string(at) + "/" + std::to_string(count) + ")...";
+    bool acted = false;
+    d->OnPump([&] {
+      if (!acted && d->Text("lblWait") == caption) {
+        acted = true;
+        act();
+      }
+    });
+    if (start == Start::Click) {
+      d->Click("cmdProcess");
+    } else {
+      d->Focus("cmdProcess");
+      d->Press(Key::Space);
+    }
+    d->Settle();
+    d->OnPump({});
+    EXPECT_TRUE(acted) << "no pump saw \"" << caption << "\"";
+    return qmtest::TempDir::ReadFile(out + "Master.txt");
+  }
+
   std::unique_ptr<qmtest::WindowDriver> d;
 };
 
 TEST_F(Window, StartingValuesAndLayout) {
   EXPECT_EQ(d->Title(), "Quillmoss");
-  EXPECT_EQ(d->ClientRect(), (qmtest::PxRect{0, 0, Px(app::kClientWidth), Px(app::kClientHeight)}));
+  // The client area and a few rows in the layout's own twips, so that the
+  // table is held to them too: a field, and the link label, which reaches
+  // 60 twips past the right edge and ends on the bottom one.
+  EXPECT_EQ(d->ClientRect(), (qmtest::PxRect{0, 0, Px(4215), Px(4305)}));
+  const std::pair<const char*, qmtest::PxRect> pinned[] = {
+      {"txtInputFolder", {Px(480), Px(360), Px(3225), Px(345)}},
+      {"Label5", {Px(0), Px(3870), Px(4275), Px(435)}},
+  };
+  for (const auto& [name, want] : pinned) {
+    const qmtest::PxRect r = d->ControlRect(name);
+    EXPECT_NEAR(r.x, want.x, 1) << name;
+    EXPECT_NEAR(r.y, want.y, 1) << name;
+    EXPECT_NEAR(r.w, want.w, 1) << name;
+    EXPECT_NEAR(r.h, want.h, 1) << name;
+  }
 
   for (const app::ControlRow& c : app::ControlTable()) {
     if (c.kind() == app::Kind::FileList) continue;  // hidden
@@ -232,23 +280,11 @@ TEST_F(Window, WrongFolderIsReportedInARealMessageBox) {
 }
 
 TEST_F(Window, SeparatorTypedWhileARunWorks) {
-  qmtest::TempDir dir;
-  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
-  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
-  d->Frm().txtInputFolder->SetText(in);
-  d->Frm().txtTargetFolder->SetText(out);
-  bool typed = false;
-  d->OnPump([&] {
-    if (!typed && d->Text("lblWait") == "Please wait processing (2/2)...") {
-      typed = true;
-      d->SelectAll("txtArticleSeparator");
-      d->Type("##");
-    }
+  const std::string master = RunActingAt(2, 2, [&] {
+    d->SelectAll("txtArticleSeparator");
+    d->Type("##");
   });
-  d->Click("cmdProcess");
-  d->Settle();
-  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"),
-            "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n##\r\n\r\n");
+  EXPECT_EQ(master, "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n##\r\n\r\n");
 }
 
 // Articles that open slowly, as on a slow network share.
@@ -275,24 +311,10 @@ TEST_F(Window, QueuedTypingReachesTheArticleBeingWorkedOn) {
   SlowOpens slow;
   d.reset();
   d = qmtest::MakeWindowDriver(slow);
-  qmtest::TempDir dir;
-  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
-  for (int i = 1; i <= 8; ++i) qmtest::TempDir::WriteFile(in + std::to_string(i) + ".txt", "x");
-  d->Frm().txtInputFolder->SetText(in);
-  d->Frm().txtTargetFolder->SetText(out);
-  bool typed = false;
-  d->OnPump([&] {
-    if (!typed && d->Text("lblWait") == "Please wait processing (3/8)...") {
-      typed = true;
-      d->QueueTyping("txtArticleSeparator", "##");
-    }
-  });
-  d->Click("cmdProcess");
-  d->Settle();
-  ASSERT_TRUE(typed);
+  const std::string master = RunActingAt(3, 8, [&] { d->QueueTyping("txtArticleSeparator", "##"); });
   std::string expected;
   for (int i = 1; i <= 8; ++i) expected += std::string("<p>x</p>\r\n\r\n") + (i < 3 ? "%BREAK%" : "##") + "\r\n\r\n";
-  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), expected);
+  EXPECT_EQ(master, expected);
 }
 
 // A master that cannot be opened: the run's message comes while the
@@ -356,22 +378,7 @@ TEST_F(Window, AfterARunTheFocusIsBackOnProcess) {
 
 // If the user moves the focus during a run, it stays where they put it.
 TEST_F(Window, FocusMovedDuringARunStaysWhereTheUserPutIt) {
-  qmtest::TempDir dir;
-  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
-  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
-  d->Frm().txtInputFolder->SetText(in);
-  d->Frm().txtTargetFolder->SetText(out);
-  bool moved = false;
-  d->OnPump([&] {
-    if (!moved && d->Text("lblWait") == "Please wait processing (2/2)...") {
-      moved = true;
-      d->Focus("txtArticleSeparator");
-    }
-  });
-  d->Focus("cmdProcess");
-  d->Press(Key::Space);
-  d->Settle();
-  ASSERT_TRUE(moved);
+  RunActingAt(2, 2, [&] { d->Focus("txtArticleSeparator"); }, Start::SpaceOnProcess);
   EXPECT_EQ(d->Focused(), "txtArticleSeparator");
 }
 
@@ -496,22 +503,9 @@ TEST_F(Window, AFolderWhoseNameEndsInSpacesKeepsThem) {
 }
 
 TEST_F(Window, ClosingDuringARunKeepsWholeBlocks) {
-  qmtest::TempDir dir;
-  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
-  for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x\r\ny");
-  d->Frm().txtInputFolder->SetText(in);
-  d->Frm().txtTargetFolder->SetText(out);
-  bool closed = false;
-  d->OnPump([&] {
-    if (!closed && d->Text("lblWait") == "Please wait processing (2/3)...") {
-      closed = true;
-      d->Close();
-    }
-  });
-  d->Click("cmdProcess");
-  d->Settle();
+  const std::string master = RunActingAt(2, 3, [&] { d->Close(); }, Start::Click, "x\r\ny");
   const std::string block = "<p>x</p>\r\n<p>y</p>\r\n\r\n%BREAK%\r\n\r\n";
-  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), block + block);
+  EXPECT_EQ(master, block + block);
   EXPECT_TRUE(d->Frm().form().Closed());
 }
 
