@@ -95,7 +95,8 @@ const char* ProductUrl();
 
 // The picker behind the "..." buttons: it opens at `folder` less one final
 // `sep`, titled `prompt` or, when that is empty, texts::kPickFolder.
-// The confirmed folder's path, or "" on cancel.
+// The confirmed folder's path, or "" on cancel. Next hop:
+// forms::Runtime::PickFolder.
 std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep);
 
 // A label's caption as a name: less a final colon and the spaces around

@@ -51,7 +51,16 @@ enum class Align { Left, Center };
 enum class Answer { Ok, Cancel, Yes, No };
 enum class MsgStyle { Ok, YesNoCancel };
 
-const char* AnswerName(Answer a);
+// The answer as its button reads: "OK", "Cancel", "Yes", "No".
+inline const char* AnswerName(Answer a) {
+  switch (a) {
+    case Answer::Ok: return "OK";
+    case Answer::Cancel: return "Cancel";
+    case Answer::Yes: return "Yes";
+    case Answer::No: return "No";
+  }
+  return "?";
+}
 
 struct ControlArgs {
   std::string name;
@@ -188,7 +197,7 @@ class Runtime {
   virtual void InitCommonControls() = 0;
   // Modal; titled with `title`, no icon; Yes is the default button and
   // Escape or the close box give Cancel.
-  virtual Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) = 0;
+  virtual Answer ShowMessage(const std::string& text, MsgStyle style, const std::string& title) = 0;
   // Handles input and painting pending for the window, then returns.
   virtual void Pump() = 0;
   // False when a Pump now would find nothing to do. A run asks before each
@@ -210,7 +219,9 @@ class Runtime {
   // The folder picker, titled `title`, opened with `startFolder` selected.
   // It has no owner, so the window stays usable while it is open. The
   // folder that the user confirmed, or nothing on cancel or for an item
-  // without a file-system path.
+  // without a file-system path. Asked by app::BrowseForFolder; next hop,
+  // each backend's ShowFolderPicker (forms/win32/shell.h,
+  // forms/qt/qt_folder_picker.h), or the headless runtime's pickFolder.
   virtual std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) = 0;
 
  protected:

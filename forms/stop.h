@@ -11,8 +11,12 @@
 namespace forms {
 
 // The signal number of the request (SIGINT, SIGTERM ...), 0 while none
-// has come. Process-wide, as signals are.
-std::atomic<int>& StopFlag();
+// has come. Process-wide, as signals are: one flag for every caller, set
+// up before the program runs, so that a signal handler may store into it.
+inline std::atomic<int>& StopFlag() {
+  static constinit std::atomic<int> flag{0};
+  return flag;
+}
 inline int StopSignal() { return StopFlag().load(std::memory_order_relaxed); }
 
 // Catches the platform's requests from now on. A signal that the program

@@ -1,6 +1,7 @@
-// Every text that the user reads: the title, the captions of the control
-// table, the starting values of the fields, the picker's prompts and the
-// messages. Strings are in the system's narrow encoding.
+// Every text that the window program's user reads: the title, the
+// captions of the control table, the starting values of the fields, the
+// picker's prompts, the messages and the line of a start without a
+// display. Strings are in the system's narrow encoding.
 #pragma once
 
 #include <string>
@@ -69,5 +70,17 @@ inline std::string RunStopped(const std::string& reason) { return "The run stopp
 
 // A handler that ran out of memory.
 inline constexpr char kOutOfMemory[] = "Not enough memory.";
+
+// The Linux program's one line on standard error when there is no display
+// to show the window on; `problem` is one of the four below.
+inline std::string NoDisplay(const std::string& problem) {
+  return "quillmoss: " + problem + "; start Quillmoss from a desktop session\n";
+}
+inline constexpr char kNoDisplaySet[] = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+inline constexpr char kNoXDisplaySet[] = "no display: DISPLAY is not set";
+inline std::string WaylandDoesNotAnswer(const std::string& wayland) {
+  return "no display: the Wayland display '" + wayland + "' does not answer and DISPLAY is not set";
+}
+inline std::string CannotOpenDisplay(const std::string& display) { return "cannot open display '" + display + "'"; }
 
 }  // namespace texts

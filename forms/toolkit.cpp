@@ -22,9 +22,9 @@ void HandlerGuard::Call(const std::function<void()>& handler) {
     try {
       handler();
     } catch (const std::bad_alloc&) {
-      rt_.MessageBox(texts::kOutOfMemory, MsgStyle::Ok, texts::kTitle);
+      rt_.ShowMessage(texts::kOutOfMemory, MsgStyle::Ok, texts::kTitle);
     } catch (const std::exception& e) {
-      rt_.MessageBox(e.what(), MsgStyle::Ok, texts::kTitle);
+      rt_.ShowMessage(e.what(), MsgStyle::Ok, texts::kTitle);
     }
   }
   if (depth_ == 0 && idle_) std::exchange(idle_, nullptr)();

@@ -1,7 +1,6 @@
 #include "fsys/file_list.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "fsys/probe.h"
@@ -27,7 +26,7 @@ std::vector<std::string> ListArticles(const std::string& folder, Lister& lister)
     constexpr uint32_t kSkip = kAttrDirectory | kAttrHidden | kAttrSystem | kAttrDevice;
     do {
       if (data.attributes & kSkip) continue;
-      std::string name(data.name, strnlen(data.name, sizeof data.name));
+      std::string name = TrimAtNull({data.name, sizeof data.name});
       if (!MatchesTxt(name)) continue;
       std::string folded = lister.FoldCase(name);
       keyed.emplace_back(std::move(folded), std::move(name));

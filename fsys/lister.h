@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fsys {
 
@@ -23,8 +24,13 @@ constexpr size_t kMaxName = 3 * (kMaxPath - 1) + 2;
 struct FindData {
   uint32_t attributes = 0;
   // NUL-terminated; bytes after the NUL are left over from earlier entries.
+  // Read it as TrimAtNull({data.name, sizeof data.name}).
   char name[kMaxName] = {};
 };
+
+// The text up to its first NUL, or the whole text when it holds none: an
+// entry's name without what earlier entries left after it.
+inline std::string TrimAtNull(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
 
 class Lister {
  public:

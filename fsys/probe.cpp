@@ -1,15 +1,8 @@
 #include "fsys/probe.h"
 
-#include <cstring>
 #include <utility>
 
 namespace fsys {
-
-std::string TrimAtNull(std::string text) {
-  const auto nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
-  return text;
-}
 
 namespace {
 
@@ -58,7 +51,7 @@ bool Probe(std::string filePath, std::string folderPath, Lister& lister) {
     // differs only in case counts where the file system opens it so.
     const std::string want = lister.FoldCase(sought);
     do {
-      const std::string name(data.name, strnlen(data.name, sizeof data.name));
+      const std::string name = TrimAtNull({data.name, sizeof data.name});
       if (lister.FoldCase(name) == want && (name == sought || lister.SameEntry(folder, name, sought))) {
         found = true;
         break;

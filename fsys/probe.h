@@ -13,7 +13,4 @@ namespace fsys {
 // system ignores it. Both empty: false.
 bool PathExists(std::string filePath, std::string folderPath, Lister& lister = SystemLister()) noexcept;
 
-// The text up to its first NUL, or the whole text when it holds none.
-std::string TrimAtNull(std::string text);
-
 }  // namespace fsys

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "fsys/memory.h"
+#include "memory/large_blocks.h"
 
 namespace merge {
 
@@ -28,10 +28,10 @@ class Buffer {
   // Room for at least `n` bytes, keeping the content; throws std::bad_alloc.
   void reserve(size_t n) {
     if (n <= cap_) return;
-    void* p = fsys::AllocLarge(n);
+    void* p = memory::AllocLarge(n);
     if (p == nullptr) throw std::bad_alloc();
     if (size_) std::memcpy(p, data_, size_);
-    fsys::FreeLarge(data_, cap_);
+    memory::FreeLarge(data_, cap_);
     data_ = static_cast<char*>(p);
     cap_ = n;
   }
@@ -49,7 +49,7 @@ class Buffer {
   void SetEnd(const char* end) { size_ = static_cast<size_t>(end - data_); }
 
   void Release() {
-    fsys::FreeLarge(data_, cap_);
+    memory::FreeLarge(data_, cap_);
     data_ = nullptr;
     size_ = cap_ = 0;
   }

@@ -141,14 +141,23 @@ class Output {
   char* limit_ = nullptr;
 };
 
-// The conversion rule, in one place: a line that holds more than spaces
-// goes out as kParaOpen, the line, kParaClose; any other line, blank, as
-// kLineBreak alone.
+// The conversion rule: a line that holds more than spaces goes out as
+// kParaOpen, the line, kParaClose; any other line, blank, as kLineBreak
+// alone. Its texts are here; whether a line is blank is asked in two ways,
+// which must agree:
+// - IsBlank, for a line of more than 8 bytes (or near the piece's end),
+//   and, through Converter::Partial, for a line split across pieces;
+// - the 8-byte test of Converter::Feed, one masked compare for a line of
+//   8 bytes or fewer, kept apart as the hot path of short lines.
 inline constexpr std::string_view kParaOpen = "<p>";
 inline constexpr std::string_view kParaClose = "</p>\r\n";
 inline constexpr std::string_view kLineBreak = "\r\n";
-// What a line's output adds to the line's own bytes, at most.
+// What a line's output adds to the line's own bytes, at most. A blank
+// line's kLineBreak must fit in it too: room asked for `len + kParaExtra`
+// holds either output, and the short-line path of Converter::Feed writes
+// the paragraph first and then the line break over its opening.
 inline constexpr size_t kParaExtra = kParaOpen.size() + kParaClose.size();
+static_assert(kParaOpen.size() >= kLineBreak.size());
 
 // A blank line: empty, or nothing but spaces.
 inline bool IsBlank(const char* p, size_t n) {
@@ -159,7 +168,6 @@ inline bool IsBlank(const char* p, size_t n) {
 
 // Words of eight bytes are read as numbers whose lowest byte comes first.
 static_assert(std::endian::native == std::endian::little);
-static_assert(kParaOpen.size() >= kLineBreak.size());
 inline constexpr uint64_t kOnes = 0x0101010101010101ull;  // 1 in every byte
 
 // The bytes of the 64 at `p` that are LF, and those that are CR, as bit
@@ -292,9 +300,17 @@ class Converter {
       if (len <= 8 && end - p >= 8) {
         // A short line without branches: the paragraph is written, and
         // for a blank line its first two bytes become the line break and
-        // the end stays after them.
+        // the end stays after them. Eight bytes are loaded and copied
+        // whatever the line's length, so eight must remain in the piece:
+        // past a short line they are its CR LF and the next line's bytes,
+        // never beyond the caller's buffer; the output's slack takes the
+        // excess of the copy.
         uint64_t w;
         std::memcpy(&w, p, 8);
+        // The line's `len` bytes as a mask. One shift by 8 * len would be
+        // a shift by 64 for a line of 8: undefined in C++, and on x86 a
+        // shift by 0, an empty mask, and every 8-byte line blank. Two
+        // shifts by 32 give 0, and the mask all ones.
         const uint64_t mask = ((uint64_t{1} << (4 * len)) << (4 * len)) - 1;
         const bool blank = ((w ^ kOnes * ' ') & mask) == 0;
         Paragraph(d, p, len, 8);
@@ -341,6 +357,8 @@ class Converter {
     return static_cast<uint16_t>(static_cast<uint8_t>(two[0]) | static_cast<uint8_t>(two[1]) << 8);
   }
   static constexpr uint16_t kOpenWord = Word(kParaOpen), kBreakWord = Word(kLineBreak);
+  // The line break is all of kBreakWord; kOpenWord is the start of kParaOpen.
+  static_assert(kLineBreak.size() == sizeof kBreakWord && kParaOpen.size() >= sizeof kOpenWord);
 
   // A paragraph at `d`: kParaOpen, the line's `len` bytes (`copy` bytes
   // are moved, the excess lands in the slack), kParaClose. Returns its end.
@@ -368,9 +386,7 @@ class Converter {
   void Partial(const char* p, const char* e) {
     if (p == e) return;
     if (!content_) {
-      const char* q = p;
-      while (q < e && *q == ' ') ++q;
-      if (q == e) {
+      if (IsBlank(p, static_cast<size_t>(e - p))) {
         spaces_ += static_cast<size_t>(e - p);
         return;
       }

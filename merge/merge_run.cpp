@@ -50,7 +50,7 @@ class MergeRun {
     bool appending = false;
     if (fsys::PathExists(MasterPath(), "", sys_.lister)) {
       const forms::Answer a =
-          w_.runtime.MessageBox(texts::OverwritePrompt(MasterPath()), forms::MsgStyle::YesNoCancel, texts::kTitle);
+          w_.runtime.ShowMessage(texts::OverwritePrompt(MasterPath()), forms::MsgStyle::YesNoCancel, texts::kTitle);
       if (a == forms::Answer::Yes) {
         const std::string path = MasterPath();
         fsys::Status st = sys_.files.Delete(path);
@@ -122,7 +122,7 @@ class MergeRun {
     return JoinPath(w_.targetFolder.Text(), w_.masterFilename.Text(), sep_);
   }
 
-  void Message(const std::string& text) { w_.runtime.MessageBox(text, forms::MsgStyle::Ok, texts::kTitle); }
+  void Message(const std::string& text) { w_.runtime.ShowMessage(text, forms::MsgStyle::Ok, texts::kTitle); }
 
   void SetButtons(bool on) { SetEnabled(w_.buttons, on); }
 
@@ -256,7 +256,7 @@ RunOutcome RunMerge(WindowControls& w, RunSystem& sys) {
     SetEnabled(w.buttons, true);
     w.wait.SetCaption("");
     const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-    w.runtime.MessageBox(texts::RunStopped(memory ? texts::kNoMemoryReason : e.what()), forms::MsgStyle::Ok,
+    w.runtime.ShowMessage(texts::RunStopped(memory ? texts::kNoMemoryReason : e.what()), forms::MsgStyle::Ok,
                          texts::kTitle);
     return RunOutcome::Failed;
   }

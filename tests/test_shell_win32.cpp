@@ -1,6 +1,6 @@
 // The Win32 call sequences of the folder picker and the window icons,
 // against a fake of the calls that records them in order.
-#include "forms/win32/shell.h"  // first: windows.h without the MessageBox macro
+#include "forms/win32/shell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Win32 window's own details, read from the real windows: frame,
 // fonts, colours, cursor, pictures, z-order, message boxes, the close
 // during a run, and the common controls the manifest asks for.
-#include "forms/win32/win32.h"  // first: windows.h without the MessageBox macro
+#include "forms/win32/win32.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -530,7 +530,7 @@ TEST(Win32MessageBox, StylesTitleAndAnswers) {
     g_boxKey = c.key;
     g_boxButton = c.button;
     SetTimer(nullptr, 0, 10, InspectBox);
-    const forms::Answer a = rt->MessageBox("Question", c.style, "Quillmoss");
+    const forms::Answer a = rt->ShowMessage("Question", c.style, "Quillmoss");
     EXPECT_EQ(a, c.answer);
     EXPECT_EQ(g_box.title, "Quillmoss");
     std::vector<int> got = g_box.buttons;

@@ -11,7 +11,7 @@ std::unique_ptr<Form> HeadlessRuntime::CreateForm(const FormArgs&) {
   return f;
 }
 
-Answer HeadlessRuntime::MessageBox(const std::string& text, MsgStyle style, const std::string& title) {
+Answer HeadlessRuntime::ShowMessage(const std::string& text, MsgStyle style, const std::string& title) {
   Answer a = Answer::Ok;
   if (style == MsgStyle::YesNoCancel) {
     a = Answer::Cancel;

@@ -35,7 +35,7 @@ class HeadlessRuntime final : public Runtime {
 
   std::unique_ptr<Form> CreateForm(const FormArgs& args) override;
   void InitCommonControls() override {}
-  Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override;
+  Answer ShowMessage(const std::string& text, MsgStyle style, const std::string& title) override;
   void Pump() override;
   std::string FirstPickerFolder() override { return firstPickerFolder; }
   void ShellOpen(const std::string& target) override;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "forms/texts.h"
+
 namespace forms::qt {
 
 namespace {
@@ -56,17 +58,17 @@ bool DisplayAvailable(int argc, char** argv, std::string& problem) {
   const std::string_view display = Env("DISPLAY");
   if (display.empty()) {
     if (!platform.empty())
-      problem = "no display: DISPLAY is not set";
+      problem = texts::kNoXDisplaySet;
     else if (!wayland.empty())
-      problem = "no display: the Wayland display '" + std::string(wayland) + "' does not answer and DISPLAY is not set";
+      problem = texts::WaylandDoesNotAnswer(std::string(wayland));
     else
-      problem = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+      problem = texts::kNoDisplaySet;
     return false;
   }
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   const bool ok = xcb_connection_has_error(c) == 0;
   xcb_disconnect(c);
-  if (!ok) problem = "cannot open display '" + std::string(display) + "'";
+  if (!ok) problem = texts::CannotOpenDisplay(std::string(display));
   return ok;
 }
 

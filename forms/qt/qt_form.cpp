@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,17 +33,11 @@
 #include <cmath>
 
 #include "forms/file_list_control.h"
-#include "forms/qt/qt_shell.h"
+#include "forms/qt/qt_art.h"
+#include "forms/qt/qt_text.h"
 #include "forms/toolkit.h"
 
 namespace forms::qt {
-
-QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-std::string FromQ(const QString& s) {
-  const QByteArray b = s.toUtf8();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
 
 QFont MakeFont(const Font& font) {
   if (font.face.empty()) return WindowDefaultFont();
@@ -411,8 +404,7 @@ Label* QtForm::AddLabel(const LabelArgs& args) {
   l->setFocusPolicy(Qt::NoFocus);
   l->setAlignment((args.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
   if (args.handCursor) {
-    const QPixmap hand(QStringLiteral(":/quillmoss/hand.png"));
-    l->setCursor(hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 9));
+    l->setCursor(HandCursor());
   }
   if (args.onClick) {
     std::function<void()> onClick = args.onClick;
@@ -426,8 +418,7 @@ Label* QtForm::AddLabel(const LabelArgs& args) {
 }
 
 void QtForm::AddPictureBox(const PictureBoxArgs& args) {
-  auto* p = new PictureWidget(QPixmap(QStringLiteral(":/quillmoss/") + ToQ(args.image) + QStringLiteral(".png")),
-                              window_);
+  auto* p = new PictureWidget(Picture(args.image), window_);
   if (!args.accessibleName.empty()) p->setAccessibleName(ToQ(args.accessibleName));
   Place(p, args);
 }

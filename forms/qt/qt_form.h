@@ -1,7 +1,7 @@
 // Qt Widgets backend: the form, and what it needs of the runtime.
-// Implements: the QtForm class (see qt_form.cpp), the UTF-8 crossing of
-// strings into Qt and the fonts of the table. Leaves out: the runtime
-// (qt_runtime.cpp).
+// Implements: the QtForm class (see qt_form.cpp) and the fonts of the
+// table. Leaves out: the runtime (qt_runtime.cpp), the crossing of strings
+// into Qt (qt_text.h) and the artwork (qt_art.h).
 #pragma once
 
 #include <functional>
@@ -11,7 +11,6 @@
 
 #include <QFont>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 
 #include "forms/forms.h"
@@ -29,10 +28,6 @@ class Host {
   virtual void FormClosed() = 0;
   virtual fsys::Lister& lister() = 0;
 };
-
-// Strings cross the widget boundary here: the narrow encoding is UTF-8.
-QString ToQ(const std::string& s);
-std::string FromQ(const QString& s);
 
 // The table's font; "Tahoma", where it is missing, falls back to DejaVu Sans
 // Condensed, then DejaVu Sans. An empty face gives the window's default.

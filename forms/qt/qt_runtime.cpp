@@ -27,9 +27,11 @@
 
 #include "forms/platform.h"
 #include "forms/qt/qt_display.h"
+#include "forms/qt/qt_folder_picker.h"
 #include "forms/qt/qt_form.h"
-#include "forms/qt/qt_shell.h"
+#include "forms/qt/qt_text.h"
 #include "forms/stop.h"
+#include "forms/texts.h"
 #include "forms/toolkit.h"
 
 namespace forms::qt {
@@ -92,7 +94,7 @@ class QtRuntime final : public Runtime, public Host {
   // Qt's widgets take the desktop's style as they are made.
   void InitCommonControls() override {}
 
-  Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override {
+  Answer ShowMessage(const std::string& text, MsgStyle style, const std::string& title) override {
     QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
     QMessageBox box(parent);
     box.setIcon(QMessageBox::NoIcon);
@@ -165,7 +167,7 @@ class QtRuntime final : public Runtime, public Host {
   fsys::Lister& lister() override { return options_.lister ? *options_.lister : fsys::SystemLister(); }
 
   std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override {
-    return PickFolderWithDialog(title, startFolder);
+    return ShowFolderPicker(title, startFolder);
   }
 
  private:
@@ -193,7 +195,7 @@ namespace forms {
 std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) {
   std::string problem;
   if (!qt::DisplayAvailable(argc, argv, problem)) {
-    std::fprintf(stderr, "quillmoss: %s; start Quillmoss from a desktop session\n", problem.c_str());
+    std::fputs(texts::NoDisplay(problem).c_str(), stderr);
     return nullptr;
   }
   return qt::CreateQtRuntime(argc, argv);

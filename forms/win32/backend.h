@@ -4,9 +4,6 @@
 // the icons (shell.h) and what callers and tests see (win32.h).
 #pragma once
 
-// First windows.h, so that its MessageBox macro is gone before forms.h.
-#include "forms/win32/win32.h"
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +12,7 @@
 
 #include "forms/forms.h"
 #include "forms/toolkit.h"
+#include "forms/win32/win32.h"
 
 namespace forms::win32 {
 
@@ -66,7 +64,7 @@ class Win32Runtime final : public Runtime {
 
   std::unique_ptr<Form> CreateForm(const FormArgs& args) override;
   void InitCommonControls() override;
-  Answer MessageBox(const std::string& text, MsgStyle style, const std::string& title) override;
+  Answer ShowMessage(const std::string& text, MsgStyle style, const std::string& title) override;
   void Pump() override;
   std::string FirstPickerFolder() override;
   void ShellOpen(const std::string& target) override;

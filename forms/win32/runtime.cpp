@@ -41,7 +41,7 @@ std::unique_ptr<Form> Win32Runtime::CreateForm(const FormArgs& args) {
 
 void Win32Runtime::InitCommonControls() { ::InitCommonControls(); }
 
-Answer Win32Runtime::MessageBox(const std::string& text, MsgStyle style, const std::string& title) {
+Answer Win32Runtime::ShowMessage(const std::string& text, MsgStyle style, const std::string& title) {
   HWND owner = form_ ? form_->hwnd() : nullptr;
   if (owner && !IsWindowVisible(owner)) owner = nullptr;
   if (style == MsgStyle::Ok) {

@@ -34,10 +34,11 @@ class ShellApi {
 // The system's own calls.
 ShellApi& SystemShellApi();
 
-// Fills the picker record, hands it the start folder in a LocalAlloc block,
-// shows it, takes the confirmed item's path, and frees the item and the
-// block on every path. Nothing on cancel or for an item without a
-// file-system path.
+// The last hop of Runtime::PickFolder (runtime.cpp), over `api`'s
+// SHBrowseForFolderA. Fills the picker record, hands it the start folder
+// in a LocalAlloc block, shows it, takes the confirmed item's path, and
+// frees the item and the block on every path. Nothing on cancel or for an
+// item without a file-system path.
 std::optional<std::string> ShowFolderPicker(const std::string& title, const std::string& startFolder, ShellApi& api);
 
 // The picker's callback: on BFFM_INITIALIZED it selects the folder whose

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <windows.h>
-// The runtime's MessageBox method is not the platform's macro.
-#undef MessageBox
 
 #include <functional>
 #include <memory>

@@ -32,6 +32,7 @@
 #include "driver.h"
 #include "forms/qt/qt_form.h"
 #include "forms/qt/qt_runtime.h"
+#include "forms/qt/qt_text.h"
 #include "tmpdir.h"
 
 namespace {
@@ -350,7 +351,7 @@ TEST(QtMessageBox, NoIconTitleDefaultAndEscape) {
       def = box->defaultButton(), yes = box->button(QMessageBox::Yes);
       c.act(box);
     });
-    const forms::Answer a = rt->MessageBox("Master File /in/<b>x</b>.txt\r\nline 2", c.style, "Quillmoss");
+    const forms::Answer a = rt->ShowMessage("Master File /in/<b>x</b>.txt\r\nline 2", c.style, "Quillmoss");
     EXPECT_EQ(a, c.expected) << c.what;
     EXPECT_EQ(title, "Quillmoss") << c.what;
     EXPECT_EQ(icon, QMessageBox::NoIcon) << c.what;

@@ -25,6 +25,7 @@
 #include "driver.h"
 #include "forms/qt/qt_form.h"
 #include "forms/qt/qt_runtime.h"
+#include "forms/qt/qt_text.h"
 
 namespace qmtest {
 

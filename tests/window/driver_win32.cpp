@@ -1,7 +1,7 @@
 // Drives the Win32 window for the window suite: real controls found by
 // name, keys posted through the message loop so that IsDialogMessageA sees
 // them, and message boxes answered by a thread timer.
-#include "forms/win32/win32.h"  // first: windows.h without the MessageBox macro
+#include "forms/win32/win32.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>

@@ -1,24 +1,8 @@
 #include "forms/file_list_control.h"
-#include "forms/forms.h"
-#include "forms/stop.h"
+
 #include "fsys/file_list.h"
 
 namespace forms {
-
-std::atomic<int>& StopFlag() {
-  static std::atomic<int> flag{0};
-  return flag;
-}
-
-const char* AnswerName(Answer a) {
-  switch (a) {
-    case Answer::Ok: return "OK";
-    case Answer::Cancel: return "Cancel";
-    case Answer::Yes: return "Yes";
-    case Answer::No: return "No";
-  }
-  return "?";
-}
 
 void ArticleFileList::SetPath(const std::string& folder) { names_ = fsys::ListArticles(folder, lister_); }
 

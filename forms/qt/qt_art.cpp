@@ -1,72 +1,21 @@
-// Qt Widgets backend: the folder picker and the icon groups.
-// Implements: a parentless QFileDialog for folders, opened at the start
-// folder in a loop of its own and cancelled when the window closes, and
-// the icons of a group at the style's large and small sizes, each size in
-// device pixels drawn from the artwork made for it or from larger artwork,
-// one QIcon per group. Leaves out: items without a
-// local path and paths that do not fit 4096 bytes, which give nothing.
-#include "forms/qt/qt_shell.h"
+// Qt Widgets backend: see qt_art.h for what it implements and leaves out.
+#include "forms/qt/qt_art.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <algorithm>
 #include <map>
-#include <vector>
 
-#include "forms/qt/qt_form.h"
+#include "forms/qt/qt_text.h"
 
 namespace forms::qt {
 
 namespace {
 
-// A path and its NUL must fit the Linux longest path.
-constexpr size_t kPathBuffer = 4096;
-
-// The pickers that are open, innermost last. The window opens one at a
-// time; the list does not count on it.
-std::vector<QFileDialog*> g_open;
-
-}  // namespace
-
-// The dialog has no parent and runs in a loop of its own without being
-// modal, so the main window stays usable while it is open, as the shell's
-// picker without an owner leaves it.
-std::optional<std::string> PickFolderWithDialog(const std::string& title, const std::string& startFolder) {
-  QFileDialog dialog(nullptr, ToQ(title));
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setObjectName(QStringLiteral("folderPicker"));
-  // The root has lost its one separator.
-  dialog.setDirectory(startFolder.empty() ? QStringLiteral("/") : ToQ(startFolder));
-  QEventLoop loop;
-  QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-  g_open.push_back(&dialog);
-  struct Closed {
-    QFileDialog* d;
-    ~Closed() { g_open.erase(std::find(g_open.begin(), g_open.end(), d)); }
-  } closed{&dialog};
-  dialog.show();
-  if (dialog.isVisible()) loop.exec();
-  if (dialog.result() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return std::nullopt;
-  std::string path = FromQ(chosen.first());
-  if (path.empty() || path.size() + 1 > kPathBuffer) return std::nullopt;
-  return path;
-}
-
-void CloseFolderPickers() {
-  for (QFileDialog* d : std::vector<QFileDialog*>(g_open)) d->reject();
-}
-
-namespace {
+// An embedded file of res/.
+QString Art(const QString& file) { return QStringLiteral(":/quillmoss/") + file; }
 
 // The artwork of an icon group. Each size is drawn from the picture made
 // for it, else from the smallest larger one scaled down, never from a
@@ -104,15 +53,22 @@ class ArtIconEngine final : public QIconEngine {
 
 }  // namespace
 
+QPixmap Picture(const std::string& name) { return QPixmap(Art(ToQ(name) + QStringLiteral(".png"))); }
+
+QCursor HandCursor() {
+  const QPixmap hand(Art(QStringLiteral("hand.png")));
+  return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 9);
+}
+
 QIcon GroupIcon(const std::string& group) {
   static std::map<std::string, QIcon> loaded;
   auto it = loaded.find(group);
   if (it != loaded.end()) return it->second;
-  const QString base = QStringLiteral(":/quillmoss/") + ToQ(group).toLower() + QLatin1Char('-');
+  const QString base = ToQ(group).toLower() + QLatin1Char('-');
   std::map<int, QPixmap> art;
   for (int s : {16, 24, 32, 48, 64, 128, 256}) {
     QPixmap pm;
-    if (pm.load(base + QString::number(s) + QStringLiteral(".png"))) art.emplace(pm.width(), pm);
+    if (pm.load(Art(base + QString::number(s) + QStringLiteral(".png")))) art.emplace(pm.width(), pm);
   }
   QIcon icon;
   if (!art.empty()) {
