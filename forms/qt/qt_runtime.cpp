@@ -195,7 +195,7 @@ namespace forms {
 std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) {
   std::string problem;
   if (!qt::DisplayAvailable(argc, argv, problem)) {
-    std::fputs(texts::NoDisplay(problem).c_str(), stderr);
+    std::fprintf(stderr, "%s", texts::NoDisplay(problem).c_str());
     return nullptr;
   }
   return qt::CreateQtRuntime(argc, argv);
