@@ -195,6 +195,8 @@ namespace forms {
 std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) {
   std::string problem;
   if (!qt::DisplayAvailable(argc, argv, problem)) {
+    // fprintf, a call glibc checks: the program's only one, which the
+    // package's hardening check looks for.
     std::fprintf(stderr, "%s", texts::NoDisplay(problem).c_str());
     return nullptr;
   }
