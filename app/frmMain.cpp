@@ -291,12 +291,20 @@ void FrmMain::cmdReset_Click() {
 
 void FrmMain::Label5_Click() { rt_.ShellOpen(ProductUrl()); }
 
-void FrmMain::txtMasterFilename_Change() {
-  if (txtMasterFilename->Text().empty()) txtMasterFilename->SetText(texts::kDefaultMaster);
+namespace {
+
+// An emptied field gets its default back, selected whole, so that the next
+// key replaces it rather than joining it wherever the caret landed.
+void RestoreDefault(forms::TextField& field, const char* def) {
+  if (!field.Text().empty()) return;
+  field.SetText(def);
+  field.SelectAll();
 }
 
-void FrmMain::txtArticleSeparator_Change() {
-  if (txtArticleSeparator->Text().empty()) txtArticleSeparator->SetText(texts::kDefaultSeparator);
-}
+}  // namespace
+
+void FrmMain::txtMasterFilename_Change() { RestoreDefault(*txtMasterFilename, texts::kDefaultMaster); }
+
+void FrmMain::txtArticleSeparator_Change() { RestoreDefault(*txtArticleSeparator, texts::kDefaultSeparator); }
 
 }  // namespace app

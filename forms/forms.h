@@ -129,6 +129,8 @@ class TextField {
   virtual ~TextField() = default;
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
+  // Selects the whole text, so that the next key typed replaces it.
+  virtual void SelectAll() = 0;
 };
 
 class Button {

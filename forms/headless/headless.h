@@ -88,11 +88,16 @@ class HeadlessTextField final : public TextField {
   void SetText(const std::string& text) override {
     if (text == text_) return;  // an unchanged text raises no Change
     text_ = text;
+    selected_ = false;
     if (onChange_) onChange_();
   }
+  void SelectAll() override { selected_ = true; }
+  // The whole text is selected, and nothing has changed it since.
+  bool AllSelected() const { return selected_; }
 
  private:
   std::string text_;
+  bool selected_ = false;
   std::function<void()> onChange_;
 };
 

@@ -255,6 +255,7 @@ class QtTextField final : public TextField {
   }
   std::string Text() const override { return text_; }
   void SetText(const std::string& text) override { edit_->setText(ToQ(text)); }
+  void SelectAll() override { edit_->selectAll(); }
 
  private:
   QLineEdit* edit_;
@@ -264,18 +265,22 @@ class QtTextField final : public TextField {
 
 class QtButton final : public Button {
  public:
-  QtButton(QPushButton* button, std::function<void()> onClick, Host& host, FocusReturn& back)
-      : button_(button), onClick_(std::move(onClick)), back_(back) {
+  QtButton(QPushButton* button, std::function<void()> onClick, Host& host, FocusReturn& back, const QtForm& form)
+      : button_(button), onClick_(std::move(onClick)), back_(back), form_(form) {
     QObject::connect(button_, &QPushButton::clicked, button_, [this, &host] {
       if (onClick_) host.Dispatch(onClick_);
     });
   }
-  // Qt hands the focus of a button that it disables on along the tab
-  // order; the button takes it back when enabled, unless it has moved on.
+  // A button disabled while it has the focus hands it to a picture, where
+  // a second Space or Enter does nothing (the check box next in the tab
+  // order would take it); the button takes it back when enabled, unless it
+  // has moved on.
   void SetEnabled(bool on) override {
     QWidget* window = button_->window();
     if (!on) {
       const bool had = window->focusWidget() == button_;
+      QWidget* quiet = had ? form_.QuietPlace(button_) : nullptr;
+      if (quiet) quiet->setFocus(Qt::OtherFocusReason);
       button_->setEnabled(false);
       if (!had) return;
       if (back_.to != button_ || !back_.from) back_.from = button_;  // else it had come from an earlier button
@@ -293,6 +298,7 @@ class QtButton final : public Button {
   QPushButton* button_;
   std::function<void()> onClick_;
   FocusReturn& back_;
+  const QtForm& form_;
 };
 
 class QtCheckBox final : public CheckBox {
@@ -382,7 +388,7 @@ Button* QtForm::AddButton(const ButtonArgs& args) {
   b->setDefault(false);
   if (!args.accessibleName.empty()) b->setAccessibleName(ToQ(args.accessibleName));
   Place(b, args);
-  buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_, focusReturn_));
+  buttons_.push_back(std::make_unique<QtButton>(b, args.onClick, host_, focusReturn_, *this));
   return buttons_.back().get();
 }
 
@@ -421,6 +427,19 @@ void QtForm::AddPictureBox(const PictureBoxArgs& args) {
   auto* p = new PictureWidget(Picture(args.image), window_);
   if (!args.accessibleName.empty()) p->setAccessibleName(ToQ(args.accessibleName));
   Place(p, args);
+}
+
+QWidget* QtForm::QuietPlace(QWidget* from) const {
+  auto order = tabStops_;
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto at = std::find_if(order.begin(), order.end(), [from](const auto& t) { return t.second == from; });
+  if (at == order.end()) return nullptr;
+  const size_t n = order.size(), i = static_cast<size_t>(at - order.begin());
+  for (size_t k = 1; k < n; ++k) {
+    QWidget* w = order[(i + n - k) % n].second;
+    if (dynamic_cast<PictureWidget*>(w) && w->isEnabled() && w->isVisible()) return w;
+  }
+  return nullptr;
 }
 
 FileList* QtForm::AddFileList(const FileListArgs&) {

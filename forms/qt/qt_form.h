@@ -58,6 +58,10 @@ class QtForm final : public Form {
   void* NativeHandle() const override { return window_; }
 
   QWidget* window() const { return window_; }
+  // Where the focus of a button that is being disabled goes: the picture
+  // before it in the tab order, where a stray Space or Enter does nothing.
+  // Null when the form has no picture that can take it.
+  QWidget* QuietPlace(QWidget* from) const;
 
  private:
   // Twips to pixels at the screen's logical DPI.

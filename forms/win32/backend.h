@@ -40,6 +40,8 @@ class NativeControl {
   virtual HCURSOR Cursor() const { return nullptr; }
   // True for a label, which never paints over another control.
   virtual bool IsLabel() const { return false; }
+  // True for a picture: a tab stop where no key does anything.
+  virtual bool IsPicture() const { return false; }
 
  protected:
   std::string WindowText() const;
@@ -125,6 +127,10 @@ class Win32Form final : public Form {
   HWND FocusedControl() const;
   // Gives `control` the focus, now or when the window is next activated.
   void GiveFocus(HWND control);
+  // Where the focus of a button that is being disabled goes: the picture
+  // before it in the tab order, where a stray Space or Enter does nothing.
+  // Null when there is none.
+  HWND QuietPlace(HWND from) const;
 
   // Every event handler of the program runs through here, so that a close
   // during a handler waits until it has returned.

@@ -97,6 +97,7 @@ class Win32TextField final : public NativeControl, public TextField {
     // within this call.
     SetWindowTextA(hwnd(), text.c_str());
   }
+  void SelectAll() override { SendMessageA(hwnd(), EM_SETSEL, 0, -1); }
   void OnCommand(int code) override {
     if (code == EN_CHANGE && onChange_) form_.RunHandler(onChange_);
   }
@@ -120,11 +121,13 @@ class Win32Button final : public NativeControl, public Button {
       back = {};
       return;
     }
-    // A disabled window keeps no focus: hand it on along the tab order
-    // so that the keyboard still reaches the window, and take it back when
-    // enabled, unless it has moved on.
+    // A disabled window keeps no focus: hand it to a picture, where a
+    // second Space or Enter does nothing (the check box next in the tab
+    // order would take it), so that the keyboard still reaches the window,
+    // and take it back when enabled, unless it has moved on.
     if (GetFocus() == hwnd()) {
-      HWND next = GetNextDlgTabItem(form_.hwnd(), hwnd(), FALSE);
+      HWND next = form_.QuietPlace(hwnd());
+      if (!next) next = GetNextDlgTabItem(form_.hwnd(), hwnd(), FALSE);
       if (next && next != hwnd()) {
         SetFocus(next);
         if (back.to != hwnd() || !back.from) back.from = hwnd();  // else it had come from an earlier button
@@ -352,6 +355,8 @@ class Win32PictureBox final : public NativeControl {
       for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>((p[c] * a + 127) / 255);
     }
   }
+
+  bool IsPicture() const override { return true; }
 
   HBITMAP bitmap_ = nullptr;
 };

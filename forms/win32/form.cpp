@@ -184,6 +184,18 @@ void Win32Form::GiveFocus(HWND control) {
     focus_ = control;
 }
 
+HWND Win32Form::QuietPlace(HWND from) const {
+  const std::vector<NativeControl*> order = TabOrder();
+  const auto at = std::find_if(order.begin(), order.end(), [from](const NativeControl* c) { return c->hwnd() == from; });
+  if (at == order.end()) return nullptr;
+  const size_t n = order.size(), i = static_cast<size_t>(at - order.begin());
+  for (size_t k = 1; k < n; ++k) {
+    const NativeControl* c = order[(i + n - k) % n];
+    if (c->IsPicture() && IsWindowEnabled(c->hwnd()) && IsWindowVisible(c->hwnd())) return c->hwnd();
+  }
+  return nullptr;
+}
+
 void Win32Form::Show() {
   // The dialog keyboard handling walks the children in z-order: make it
   // the tab order, each field's label just before it.

@@ -138,6 +138,19 @@ TEST_F(Window, ClearedFieldsGetTheirDefaultsBack) {
   EXPECT_EQ(d->Text("txtInputFolder"), "");
 }
 
+// A restored default is selected whole: what is typed next replaces it,
+// whichever key emptied the field.
+TEST_F(Window, TypingAfterARestoredDefaultReplacesIt) {
+  for (const char* field : {"txtMasterFilename", "txtArticleSeparator"}) {
+    for (Key k : {Key::Backspace, Key::Delete}) {
+      d->SelectAll(field);
+      d->Press(k);
+      d->Type("Out.txt");
+      EXPECT_EQ(d->Text(field), "Out.txt") << field;
+    }
+  }
+}
+
 TEST_F(Window, ProgramWritesRunTheRulesBeforeReturning) {
   d->Frm().txtMasterFilename->SetText("");
   EXPECT_EQ(d->Frm().txtMasterFilename->Text(), "Master.txt");
@@ -373,6 +386,37 @@ TEST_F(Window, AfterARunTheFocusIsBackOnProcess) {
     EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), c.master) << c.what;
     EXPECT_EQ(d->Focused(), "cmdProcess") << c.what;
     EXPECT_FALSE(d->Checked("chkOpenMaster")) << c.what;
+  }
+}
+
+// A second Space or Enter while a run started from the keyboard lasts
+// lands where it does nothing: the check box, next in the tab order, stays
+// as it was and nothing is opened. The focus is back on Process after.
+TEST_F(Window, ASecondKeyDuringARunChangesNothing) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  for (Key second : {Key::Space, Key::Enter}) {
+    std::remove((out + "Master.txt").c_str());
+    std::string during;
+    d->OnPump([&] {
+      if (during.empty() && d->Text("lblWait") == "Please wait processing (1/2)...") {
+        during = d->Focused();
+        d->Press(second);
+      }
+    });
+    d->Focus("cmdProcess");
+    d->Press(Key::Space);
+    d->Settle();
+    d->OnPump({});
+    EXPECT_EQ(during.rfind("Picture", 0), 0u) << "the focus during the run: " << during;
+    EXPECT_FALSE(d->Checked("chkOpenMaster"));
+    EXPECT_TRUE(d->Opened().empty());
+    EXPECT_TRUE(d->MessagesSeen().empty());
+    EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+    EXPECT_EQ(d->Focused(), "cmdProcess");
   }
 }
 
