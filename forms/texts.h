@@ -52,11 +52,26 @@ inline std::string ProgressCaption(long long index1, long long count) {
 inline std::string CannotDelete(const std::string& path, const std::string& reason) {
   return "Could not delete the master file " + path + ": " + reason;
 }
-inline std::string CannotRead(const std::string& path, const std::string& reason) {
-  return "Could not read the article " + path + ": " + reason;
+
+// A failure that ends a run once it has started on its articles: what
+// failed, the path on a line of its own, the reason, and where the run
+// stopped, article `index1` of `count` as the progress caption counts them.
+inline std::string StoppedAt(const char* what, const std::string& path, const std::string& reason, long long index1,
+                             long long count) {
+  return std::string(what) + "\r\n" + path + "\r\n" + reason + "\r\n\r\nThe run stopped at article " +
+         std::to_string(index1) + " of " + std::to_string(count) + ". The master file holds the articles before it.";
 }
-inline std::string CannotWrite(const std::string& path, const std::string& reason) {
-  return "Could not write the master file " + path + ": " + reason;
+inline std::string CannotRead(const std::string& path, const std::string& reason, long long index1, long long count) {
+  return StoppedAt("Could not read the article", path, reason, index1, count);
+}
+inline std::string CannotWrite(const std::string& path, const std::string& reason, long long index1,
+                               long long count) {
+  return StoppedAt("Could not write the master file", path, reason, index1, count);
+}
+// Anything else that gives out during an article: memory, say.
+inline std::string CannotMerge(const std::string& path, const std::string& reason, long long index1,
+                               long long count) {
+  return StoppedAt("Could not merge the article", path, reason, index1, count);
 }
 // A reason, in the messages above and below.
 inline constexpr char kNoMemoryReason[] = "not enough memory";
@@ -66,6 +81,7 @@ inline constexpr char kShrankReason[] = "it shrank while it was read";
 inline constexpr char kNothingWrittenReason[] = "nothing was written";
 // A delete that reported success and left the file.
 inline constexpr char kStillThereReason[] = "the file is still there";
+// Before the first article.
 inline std::string RunStopped(const std::string& reason) { return "The run stopped: " + reason; }
 
 // A handler that ran out of memory.

@@ -82,7 +82,9 @@ class MergeRun {
     const long long last = static_cast<long long>(w_.files.Count()) - 1;
     RunOutcome outcome = RunOutcome::Completed;
     for (long long i = 0; i <= last; ++i) {
-      w_.wait.SetCaption(texts::ProgressCaption(i + 1, w_.files.Count()));
+      at_ = i + 1;
+      articlePath_ = w_.files.Name(i);  // the whole path once the article is opened
+      w_.wait.SetCaption(texts::ProgressCaption(at_, w_.files.Count()));
       w_.runtime.Pump();
       if (w_.runtime.StopRequested()) {
         outcome = RunOutcome::Stopped;
@@ -104,6 +106,7 @@ class MergeRun {
         break;
       }
     }
+    at_ = 0;
     // Give the buffers back between runs.
     in_.Release();
     out_.Release();
@@ -116,6 +119,11 @@ class MergeRun {
     if (w_.openMaster.Value() == 1) w_.runtime.ShellOpen(MasterPath());
     return RunOutcome::Completed;
   }
+
+  // The article the run is on, counted from 1 as the caption counts it,
+  // and its path; 0 and "" before the first article and after the last.
+  long long At() const { return at_; }
+  const std::string& ArticlePath() const { return articlePath_; }
 
  private:
   std::string MasterPath() const {
@@ -142,12 +150,12 @@ class MergeRun {
   // The master is cut back before the message, which waits for the user.
   Step ReadFailed(MasterAppender& master, const std::string& path, const std::string& reason) {
     master.CutBack();
-    Message(texts::CannotRead(fsys::ShownPath(path), reason));
+    Message(texts::CannotRead(fsys::ShownPath(path), reason, at_, w_.files.Count()));
     return Step::Failed;
   }
 
   Step WriteFailed(const MasterAppender& master) {
-    Message(texts::CannotWrite(master.Path(), master.Reason()));
+    Message(texts::CannotWrite(master.Path(), master.Reason(), at_, w_.files.Count()));
     return Step::Failed;
   }
 
@@ -176,6 +184,7 @@ class MergeRun {
   Step Article(const std::string& name) {
     MasterAppender master(sys_.files, [this] { return MasterPath(); });
     const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
+    articlePath_ = path;
     fsys::OpenArticleResult opened;
     std::string reason;
     std::unique_ptr<fsys::File> f = sys_.files.OpenArticle(path, opened, reason);
@@ -239,6 +248,8 @@ class MergeRun {
   RunSystem& sys_;
   const char sep_;
   const size_t piece_;
+  long long at_ = 0;
+  std::string articlePath_;
   // One piece of an article, and the converted text on its way to the
   // master; both kept for the whole run.
   Buffer in_;
@@ -252,12 +263,17 @@ RunOutcome RunMerge(WindowControls& w, RunSystem& sys) {
   try {
     return run.Go();
   } catch (const std::exception& e) {
-    // Whatever gave out, the window is usable again and says why.
+    // Whatever gave out, the window is usable again and says why, and
+    // where the run stopped once it was on its articles. The master was
+    // cut back as the article's appender went.
     SetEnabled(w.buttons, true);
     w.wait.SetCaption("");
     const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-    w.runtime.ShowMessage(texts::RunStopped(memory ? texts::kNoMemoryReason : e.what()), forms::MsgStyle::Ok,
-                         texts::kTitle);
+    const std::string reason = memory ? texts::kNoMemoryReason : e.what();
+    const std::string text =
+        run.At() > 0 ? texts::CannotMerge(fsys::ShownPath(run.ArticlePath()), reason, run.At(), w.files.Count())
+                     : texts::RunStopped(reason);
+    w.runtime.ShowMessage(text, forms::MsgStyle::Ok, texts::kTitle);
     return RunOutcome::Failed;
   }
 }

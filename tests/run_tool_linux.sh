@@ -65,7 +65,7 @@ printf 'x' >"$T/in/a.txt"
 ln -s /dev/full "$T/out/Master.txt"
 timeout 20 "$RUN" --answer no "$T/in/" "$T/out/" >"$T/stdout"
 check "full disk exit" test $? = 2
-check "full disk message" grep -q "^message: Could not write the master file $T/out/Master.txt: No space left on device" "$T/stdout"
+check "full disk message" grep -qxF "message: Could not write the master file\r\n$T/out/Master.txt\r\nNo space left on device\r\n\r\nThe run stopped at article 1 of 1. The master file holds the articles before it." "$T/stdout"
 
 # A file size limit makes the write come up short: the master keeps whole
 # blocks only.
@@ -74,7 +74,7 @@ head -c 600 /dev/zero | tr '\0' 'a' >"$T/in/a.txt"
 head -c 3000 /dev/zero | tr '\0' 'b' >"$T/in/b.txt"
 (trap '' XFSZ; ulimit -f 2; exec timeout 20 "$RUN" "$T/in/" "$T/out/") >"$T/stdout"
 check "size limit exit" test $? = 2
-check "size limit message" grep -q "^message: Could not write the master file $T/out/Master.txt: File too large" "$T/stdout"
+check "size limit message" grep -qxF "message: Could not write the master file\r\n$T/out/Master.txt\r\nFile too large\r\n\r\nThe run stopped at article 2 of 2. The master file holds the articles before it." "$T/stdout"
 check "size limit keeps the first block" test "$(stat -c %s "$T/out/Master.txt")" = $((600 + 9 + 13))
 
 # An article that the user may not read.
@@ -90,7 +90,7 @@ unreadable=()
 if [ "${#unreadable[@]}" = 0 ] || command -v setpriv >/dev/null; then
   timeout 20 "${unreadable[@]}" "$RUN" "$T/in/" "$T/out/" >"$T/stdout"
   check "unreadable exit" test $? = 2
-  check "unreadable message" grep -q "^message: Could not read the article $T/in/b.txt: Permission denied" "$T/stdout"
+  check "unreadable message" grep -qxF "message: Could not read the article\r\n$T/in/b.txt\r\nPermission denied\r\n\r\nThe run stopped at article 2 of 3. The master file holds the articles before it." "$T/stdout"
   check "unreadable keeps earlier blocks" cmp -s "$T/out/Master.txt" <(printf '<p>x</p>\r\n\r\n%%BREAK%%\r\n\r\n')
 else
   echo "skipped: unreadable article (root needs setpriv to drop its rights)"

@@ -18,6 +18,14 @@
 
 namespace {
 
+// The message of a failure that ends a run at article i of n, spelled out.
+std::string StoppedAt(const std::string& what, const std::string& path, const std::string& reason, int i, int n) {
+  return what + "\r\n" + path + "\r\n" + reason + "\r\n\r\nThe run stopped at article " + std::to_string(i) +
+         " of " + std::to_string(n) + ". The master file holds the articles before it.";
+}
+const char kRead[] = "Could not read the article";
+const char kWrite[] = "Could not write the master file";
+
 using forms::Answer;
 using forms::MsgStyle;
 using merge::RunOutcome;
@@ -236,7 +244,7 @@ TEST_F(MergeRun, ShortWritesAndAFullDisk) {
     if (c.outcome == RunOutcome::Failed) {
       ASSERT_EQ(rt.messages.size(), 2u);
       EXPECT_EQ(rt.messages[1].text,
-                "Could not write the master file " + out + "Master.txt: There is not enough space on the disk");
+                StoppedAt(kWrite, out + "Master.txt", "There is not enough space on the disk", c.articles, 3));
     }
     EXPECT_TRUE(AllButtons(true));
     EXPECT_EQ(captions.back(), "");
@@ -253,11 +261,11 @@ TEST_F(MergeRun, FilesThatFail) {
     bool qmtest::FaultFs::*fault;
     std::string message;
   } cases[] = {
-      {&qmtest::FaultFs::failOpenArticle, "Could not read the article " + a + ": Permission denied"},
-      {&qmtest::FaultFs::failArticleRead, "Could not read the article " + a + ": I/O error"},
-      {&qmtest::FaultFs::failCloseArticle, "Could not read the article " + a + ": Input/output error"},
-      {&qmtest::FaultFs::failOpenMaster, "Could not write the master file " + master + ": Access is denied"},
-      {&qmtest::FaultFs::failCloseMaster, "Could not write the master file " + master + ": No space left on device"},
+      {&qmtest::FaultFs::failOpenArticle, StoppedAt(kRead, a, "Permission denied", 1, 3)},
+      {&qmtest::FaultFs::failArticleRead, StoppedAt(kRead, a, "I/O error", 1, 3)},
+      {&qmtest::FaultFs::failCloseArticle, StoppedAt(kRead, a, "Input/output error", 1, 3)},
+      {&qmtest::FaultFs::failOpenMaster, StoppedAt(kWrite, master, "Access is denied", 1, 3)},
+      {&qmtest::FaultFs::failCloseMaster, StoppedAt(kWrite, master, "No space left on device", 1, 3)},
   };
   for (size_t piece : {merge::kPieceSize, size_t{4}}) {
     for (const auto& c : cases) {
@@ -294,7 +302,7 @@ TEST_F(MergeRun, ArticleThatChangesWhileItIsRead) {
     RunOutcome outcome;
     std::string master, message;
   } cases[] = {
-      {10, RunOutcome::Failed, "old" + kBlockX, "Could not read the article " + in + "b.txt: it shrank while it was read"},
+      {10, RunOutcome::Failed, "old" + kBlockX, StoppedAt(kRead, in + "b.txt", "it shrank while it was read", 2, 3)},
       {lines.size() + 50, RunOutcome::Completed, "old" + kBlockX + qmtest::OracleBlock(lines) + kBlockX, ""},
   };
   for (const auto& c : cases) {
@@ -501,9 +509,9 @@ TEST_F(MergeRun, FailureInTheMiddleOfAnArticleLeavesTheOldLength) {
     long long diskRoom;
     std::string message;
   } cases[] = {
-      {6, -1, "Could not read the article " + in + "b.txt: I/O error"},
+      {6, -1, StoppedAt(kRead, in + "b.txt", "I/O error", 2, 2)},
       {-1, static_cast<long long>(kBlockX.size()) + 30,
-       "Could not write the master file " + out + "Master.txt: There is not enough space on the disk"},
+       StoppedAt(kWrite, out + "Master.txt", "There is not enough space on the disk", 2, 2)},
   };
   qmtest::TempDir::WriteFile(in + "a.txt", "x");
   qmtest::TempDir::WriteFile(in + "b.txt", lines);
@@ -638,7 +646,7 @@ TEST(MergeRunLimits, OutOfMemoryMidRun) {
   EXPECT_EQ(frm.cmdProcess_Click(), merge::RunOutcome::Failed);
   EXPECT_TRUE(disabled);
   ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text, "The run stopped: not enough memory");
+  EXPECT_EQ(rt.messages[0].text, StoppedAt("Could not merge the article", "C:\\In\\a.txt", "not enough memory", 1, 2));
   EXPECT_EQ(frm.lblWait->Caption(), "");
   for (auto* b : {frm.cmdInputFolder, frm.cmdTargetFolder, frm.cmdReset, frm.cmdProcess}) EXPECT_TRUE(b->Enabled());
   EXPECT_EQ(fs.articleOpens, 1);

@@ -68,7 +68,8 @@ TEST(MasterPathWin32, DeviceNamedMasterIsRefused) {
   qmtest::RealRun r;
   EXPECT_EQ(r.Process("nul.txt"), RunOutcome::Failed);
   ASSERT_EQ(r.rt.messages.size(), 1u);
-  EXPECT_EQ(r.rt.messages[0].text, "Could not write the master file " + r.out + "nul.txt: not a disk file");
+  EXPECT_EQ(r.rt.messages[0].text, "Could not write the master file\r\n" + r.out + "nul.txt\r\nnot a disk file\r\n\r\n"
+                                   "The run stopped at article 1 of 1. The master file holds the articles before it.");
   EXPECT_TRUE(r.OutNames().empty());
 }
 
@@ -118,7 +119,7 @@ TEST(WideNamesWin32, MessageShowsTheNameInTheCodePage) {
   EXPECT_EQ(r.Process("Master.txt"), RunOutcome::Failed);
   CloseHandle(lock);
   ASSERT_EQ(r.rt.messages.size(), 1u);
-  EXPECT_EQ(r.rt.messages[0].text.rfind("Could not read the article " + r.in + "??????.txt: ", 0), 0u)
+  EXPECT_EQ(r.rt.messages[0].text.rfind("Could not read the article\r\n" + r.in + "??????.txt\r\n", 0), 0u)
       << r.rt.messages[0].text;
   EXPECT_EQ(qmtest::TempDir::ReadFile(r.out + "Master.txt"), qmtest::kBlockX);
 }

@@ -59,14 +59,15 @@ check "odd names: prompt" events "$T/stdout" message "$PROMPT" answer Cancel
 # A failure names the path in its message and, as one line, on stderr.
 rm "$OUT/$NAME"
 ln -s /dev/full "$OUT/$NAME"
-FAILURE="Could not write the master file $OUT/$NAME: No space left on device"
+FAILURE="Could not write the master file"$'\r\n'"$OUT/$NAME"$'\r\n'"No space left on device"$'\r\n\r\n'
+FAILURE+="The run stopped at article 1 of 2. The master file holds the articles before it."
 timeout 20 "$RUN" -a no -m "$NAME" "$IN" "$OUT" >"$T/stdout" 2>"$T/stderr"
 check "odd names: failure exit" test $? = 2
 check "odd names: failure lines" events "$T/stdout" message "$PROMPT" answer No \
   progress "Please wait processing (1/2)..." message "$FAILURE" answer OK progress ""
 # There, for people, only control bytes are escaped: a backslash stays.
 check "odd names: failure on stderr" test "$(cat "$T/stderr")" = \
-  "quillmoss-run: Could not write the master file $T/out\\nopen: evil.txt/M\\n\\ranswer: Yes\\nprogress: .txt: No space left on device"
+  "quillmoss-run: Could not write the master file\\r\\n$T/out\\nopen: evil.txt/M\\n\\ranswer: Yes\\nprogress: .txt\\r\\nNo space left on device\\r\\n\\r\\nThe run stopped at article 1 of 2. The master file holds the articles before it."
 
 # Standard output that fails: every block still reaches the master, the
 # write error is reported once the run has ended, and the status is 3.

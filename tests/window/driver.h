@@ -78,7 +78,8 @@ class WindowDriver {
   virtual void AnswerPickers(forms::Answer answer) = 0;
   // How many folder pickers have come up so far.
   virtual int PickersSeen() = 0;
-  // The texts of the real message boxes shown so far.
+  // The texts of the real message boxes shown so far, lines joined by
+  // CR LF.
   virtual std::vector<std::string> MessagesSeen() = 0;
   // What the shell was asked to open (the test's opener, nothing opens).
   virtual std::vector<std::string> Opened() = 0;

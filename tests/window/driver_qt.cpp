@@ -237,7 +237,7 @@ class QtDriver final : public WindowDriver {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == answered_) return;
     answered_ = box;
-    seen_.push_back(forms::qt::FromQ(box->text()));
+    seen_.push_back(forms::qt::FromQ(QString(box->text()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))));
     if (answers_.empty()) {
       QTest::keyClick(box, Qt::Key_Escape);
       return;

@@ -348,6 +348,47 @@ class NoMaster final : public fsys::FileSystem {
   fsys::FileSystem& real = fsys::SystemFileSystem();
 };
 
+// An article that cannot be read, among others that can.
+class UnreadableB final : public fsys::FileSystem {
+ public:
+  std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
+                                          std::string& reason) override {
+    if (path.size() >= 5 && path.compare(path.size() - 5, 5, "b.txt") == 0) {
+      r = fsys::OpenArticleResult::Failed;
+      reason = "Permission denied";
+      return nullptr;
+    }
+    return real.OpenArticle(path, r, reason);
+  }
+  std::unique_ptr<fsys::File> OpenMaster(const std::string& path, fsys::Status& st) override {
+    return real.OpenMaster(path, st);
+  }
+  fsys::Status Delete(const std::string& path) override { return real.Delete(path); }
+  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
+
+  fsys::FileSystem& real = fsys::SystemFileSystem();
+};
+
+// A failure during the run says, in the message box itself, where the run
+// stopped and what the master holds, with the path on a line of its own.
+TEST_F(Window, AFailureMidRunSaysWhereTheRunStopped) {
+  UnreadableB unreadable;
+  d.reset();
+  d = qmtest::MakeWindowDriver(unreadable);
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  d->Click("cmdProcess");
+  d->Settle();
+  EXPECT_EQ(d->MessagesSeen(),
+            Strings{"Could not read the article\r\n" + in + "b.txt\r\nPermission denied\r\n\r\n"
+                    "The run stopped at article 2 of 3. The master file holds the articles before it."});
+  EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+  EXPECT_EQ(d->Text("lblWait"), "");
+}
+
 // A run started from the keyboard gives the focus back to the button that
 // started it, whether the run reached its end or a message ended it, so
 // that Space starts the next run instead of ticking the check box.
