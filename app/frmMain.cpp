@@ -43,13 +43,13 @@ const std::vector<ControlRow>& ControlTable() {
       {"chkOpenMaster", {240, 2880, 3405, 255}, 19, texts::kOpenMasterCheck, kTahomaBold,
        AsCheckBox{&F::chkOpenMaster}},
       {"lblWait", {30, 3180, 4185, 225}, 17, "", kTahomaBold, AsLabel{&F::lblWait}, Align::Center,
-       forms::kColor3dLight},
+       forms::kColor3dLight, false, forms::LabelRole::Status},
       {"cmdProcess", {150, 3450, 1755, 375}, 14, texts::kProcessButton, kTahoma,
        AsButton{&F::cmdProcess, &F::cmdProcess_Click}},
       {"cmdReset", {2340, 3450, 1755, 375}, 15, texts::kResetButton, kTahoma,
        AsButton{&F::cmdReset, &F::cmdReset_Click}},
       {"Label5", {0, 3870, 4275, 435}, 18, texts::kLink, kLinkFont, AsLabel{&F::Label5, &F::Label5_Click},
-       Align::Center, forms::kColorBtnFace, true},
+       Align::Center, forms::kColorBtnFace, true, forms::LabelRole::Link},
       {"File1", {4200, 1470, 3465, 480}, 16, "", kDefault, AsFileList{&F::File1}},
   };
   return table;
@@ -109,6 +109,7 @@ void FrmMain::Initialize() {
                      auto a = Placed<forms::LabelArgs>(row);
                      a.caption = row.text, a.font = row.font;
                      a.align = row.align, a.backColor = row.backColor, a.handCursor = row.handCursor;
+                     a.role = row.role;
                      a.onClick = Bound(*this, b.handler);
                      BindMember(*this, b.member, form_->AddLabel(a), row.name);
                    },
@@ -123,6 +124,7 @@ void FrmMain::Initialize() {
                      a.text = row.text, a.font = row.font;
                      a.onChange = Bound(*this, b.handler);
                      a.label = b.label;
+                     if (const ControlRow* label = LabelRow(b.label)) a.accessibleName = SpokenName(label->text);
                      if (auto drop = b.onDropFiles)
                        a.onDropFiles = [this, drop](const std::vector<std::string>& p) { return (this->*drop)(p); };
                      BindMember(*this, b.member, form_->AddTextField(a), row.name);
@@ -137,6 +139,7 @@ void FrmMain::Initialize() {
                    [&](const AsCheckBox& b) {
                      auto a = Placed<forms::CheckBoxArgs>(row);
                      a.caption = row.text, a.font = row.font;
+                     a.accessibleName = SpokenName(row.text);
                      BindMember(*this, b.member, form_->AddCheckBox(a), row.name);
                    },
                    [&](const AsFileList& b) {

@@ -72,6 +72,7 @@ struct ControlRow {
   forms::Align align = forms::Align::Left;
   forms::Color backColor = forms::kColorBtnFace;
   bool handCursor = false;
+  forms::LabelRole role = forms::LabelRole::Text;
 
   Kind kind() const { return static_cast<Kind>(binding.index()); }
 };
@@ -99,8 +100,8 @@ const char* ProductUrl();
 // forms::Runtime::PickFolder.
 std::string BrowseForFolder(forms::Runtime& rt, const std::string& folder, const std::string& prompt, char sep);
 
-// A label's caption as a name: less a final colon and the spaces around
-// it ("Input Folder :" gives "Input Folder").
+// A caption as a screen reader's name: less the spaces around it and a
+// final colon ("Input Folder :" gives "Input Folder").
 std::string SpokenName(const std::string& caption);
 
 // Removes leading and trailing spaces (U+0020 only).

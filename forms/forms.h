@@ -75,6 +75,9 @@ struct TextFieldArgs : ControlArgs {
   // The label that names the field for screen readers: the `name` of a
   // label of the same form. Empty: none.
   std::string label;
+  // What a screen reader calls the field, in place of the label's caption
+  // as shown. Empty: the label's caption.
+  std::string accessibleName;
   // Files or folders dropped onto the field from the desktop, as local
   // paths; answers whether the field took them. Unset: the field takes
   // no drop.
@@ -94,7 +97,15 @@ struct CheckBoxArgs : ControlArgs {
   std::string caption;
   Font font;
   int value = 0;
+  // What a screen reader calls the check box. Empty: its caption.
+  std::string accessibleName;
 };
+
+// What a label is to a screen reader: plain text; a link, which a press
+// action clicks and which never takes the focus; or a status bar, whose
+// changes reach the screen reader at most a few times a second, and the
+// last one always.
+enum class LabelRole { Text, Link, Status };
 
 struct LabelArgs : ControlArgs {
   std::string caption;
@@ -104,6 +115,7 @@ struct LabelArgs : ControlArgs {
   Color backColor = kColorBtnFace;
   bool handCursor = false;
   std::function<void()> onClick;
+  LabelRole role = LabelRole::Text;
 };
 
 // Image names: "pic_input", "pic_target", "pic_master", "pic_separator".

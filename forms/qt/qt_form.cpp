@@ -4,14 +4,16 @@
 // QCheckBox, QLabel (colours from the palette, hand cursor, clicks) and
 // painted picture boxes with a focus mark, placed in twips at the screen's logical DPI with
 // no layout; the tab order; centring; the window icons; Tahoma or its
-// stand-ins, smaller where a caption would be cut; names for screen
-// readers (a field's buddy label, a button's or a picture's accessible
-// name); local
+// stand-ins, smaller where a caption would be cut; names and roles for
+// screen readers (a field's buddy label, accessible names, the window,
+// pictures, link and status label through a factory of our own); local
 // folders dropped onto a field.
 // Leaves out: owner windows (there are none, so the icons go to the window
 // alone) and a window for the hidden file list.
 #include "forms/qt/qt_form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -29,6 +31,7 @@
 #include <QStyleOptionFocusRect>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -142,6 +145,7 @@ class ClickLabel final : public QLabel {
  public:
   using QLabel::QLabel;
   std::function<void()> onClick;
+  LabelRole role = LabelRole::Text;
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
@@ -183,6 +187,37 @@ class PictureWidget final : public QWidget {
  private:
   QPixmap pixmap_;
 };
+
+// A link for screen readers: its press action clicks it; it never takes
+// the focus.
+class LinkAccessible final : public QAccessibleWidget {
+ public:
+  explicit LinkAccessible(ClickLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    auto* label = static_cast<ClickLabel*>(widget());
+    if (name == pressAction() && label->onClick) label->onClick();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// What screen readers are told each of the form's own widgets is: the
+// window a window, the pictures graphics, the link label a link and the
+// progress label a status bar. Qt would make the window and the pictures
+// plain fillers and the link a label without an action.
+QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
+  if (auto* window = dynamic_cast<FormWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+  if (auto* picture = dynamic_cast<PictureWidget*>(object)) return new QAccessibleWidget(picture, QAccessible::Graphic);
+  if (auto* label = dynamic_cast<ClickLabel*>(object)) {
+    if (label->role == LabelRole::Link) return new LinkAccessible(label);
+    if (label->role == LabelRole::Status) return new QAccessibleWidget(label, QAccessible::StatusBar);
+  }
+  return nullptr;
+}
 
 // The local paths of a drag from the desktop; empty when it carries
 // anything that is not a local file or folder.
@@ -311,13 +346,26 @@ class QtCheckBox final : public CheckBox {
   QCheckBox* box_;
 };
 
+// How often, at most, a status label's changes reach screen readers.
+constexpr std::chrono::milliseconds kStatusEvery{250};
+
 class QtLabel final : public Label {
  public:
   QtLabel(ClickLabel* label, Color foreColor, Color backColor) : label_(label), fore_(foreColor), back_(backColor) {
     ApplyColors(label_, fore_, back_);
   }
   std::string Caption() const override { return FromQ(label_->text()); }
-  void SetCaption(const std::string& caption) override { label_->setText(ToQ(caption)); }
+  // A status label's name for screen readers is its caption at most every
+  // kStatusEvery, and always when it is cleared: a run's captions would
+  // otherwise reach them once per article. QLabel tells them of a new
+  // caption only while it has no name of its own.
+  void SetCaption(const std::string& caption) override {
+    const QString text = ToQ(caption);
+    const bool announce = label_->role == LabelRole::Status && Due(text);
+    if (announce && !text.isEmpty()) label_->setAccessibleName(text);
+    label_->setText(text);
+    if (announce && text.isEmpty()) label_->setAccessibleName(text);
+  }
   void SetForeColor(Color color) override {
     fore_ = color;
     ApplyColors(label_, fore_, back_);
@@ -325,8 +373,16 @@ class QtLabel final : public Label {
   Color ForeColor() const override { return fore_; }
 
  private:
+  bool Due(const QString& text) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!text.isEmpty() && !label_->accessibleName().isEmpty() && now - announced_ < kStatusEvery) return false;
+    announced_ = now;
+    return true;
+  }
+
   ClickLabel* label_;
   Color fore_, back_;
+  std::chrono::steady_clock::time_point announced_{};
 };
 
 }  // namespace
@@ -348,6 +404,7 @@ QtForm::QtForm(const FormArgs& args, Host& host) : host_(host) {
   w->setFont(WindowDefaultFont());
   w->resize(Px(args.clientWidth), Px(args.clientHeight));
   window_ = w;
+  QAccessible::installFactory(&FormAccessible);  // once; a second install is ignored
 }
 
 QtForm::~QtForm() {
@@ -376,6 +433,7 @@ TextField* QtForm::AddTextField(const TextFieldArgs& args) {
   e->setText(ToQ(args.text));
   e->installEventFilter(new DropFilter(e, args.onDropFiles, host_));
   if (!args.label.empty()) labelled_.emplace_back(e, args.label);
+  if (!args.accessibleName.empty()) e->setAccessibleName(ToQ(args.accessibleName));
   Place(e, args);
   fields_.push_back(std::make_unique<QtTextField>(e, args.onChange, host_));
   return fields_.back().get();
@@ -396,6 +454,7 @@ CheckBox* QtForm::AddCheckBox(const CheckBoxArgs& args) {
   auto* c = new QCheckBox(ToQ(args.caption), window_);
   c->setFont(MakeFont(args.font));
   c->setChecked(args.value != 0);
+  if (!args.accessibleName.empty()) c->setAccessibleName(ToQ(args.accessibleName));
   Place(c, args);
   FitCaption(c);
   checks_.push_back(std::make_unique<QtCheckBox>(c));
@@ -404,6 +463,7 @@ CheckBox* QtForm::AddCheckBox(const CheckBoxArgs& args) {
 
 Label* QtForm::AddLabel(const LabelArgs& args) {
   auto* l = new ClickLabel(window_);
+  l->role = args.role;
   l->setTextFormat(Qt::PlainText);
   l->setText(ToQ(args.caption));
   l->setFont(MakeFont(args.font));

@@ -1,7 +1,7 @@
 // Win32 backend: what a control offers beyond mouse and keys.
-// Implements: a name for screen readers, given by answering WM_GETOBJECT
-// with the system's own accessible object wrapped so that its Name is
-// ours, and files dropped from the shell (WM_DROPFILES). Both subclass the
+// Implements: a name, a role and a link's default action for screen
+// readers, given by answering WM_GETOBJECT with the system's own
+// accessible object wrapped so that they are ours, and files dropped from the shell (WM_DROPFILES). Both subclass the
 // control's window.
 // Leaves out: IAccPropServices, which would name a control without a
 // wrapper but which Wine does not implement.
@@ -27,11 +27,20 @@ std::wstring Wide(const std::string& s) {
   return w;
 }
 
-// The system's accessible object of a control, with our Name; everything
-// else is the system's.
+// What the wrapper says of its control in place of the system.
+struct Told {
+  std::wstring name;  // empty: the system's
+  long role = 0;      // 0: the system's
+  bool clicks = false;
+  LONG object = OBJID_CLIENT;
+};
+
+// The system's accessible object of a control, with our Name, and our
+// role and default action where we have them; everything else is the
+// system's.
 class NamedAccessible final : public IAccessible, public IOleWindow {
  public:
-  NamedAccessible(IAccessible* inner, HWND hwnd, const std::wstring& name) : inner_(inner), hwnd_(hwnd), name_(name) {}
+  NamedAccessible(IAccessible* inner, HWND hwnd, const Told& told) : inner_(inner), hwnd_(hwnd), told_(told) {}
   NamedAccessible(const NamedAccessible&) = delete;
   NamedAccessible& operator=(const NamedAccessible&) = delete;
 
@@ -64,12 +73,30 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
   }
   HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-  // The one property of our own.
+  // The properties of our own.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
-    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return inner_->get_accName(child, out);
-    if (!out) return E_POINTER;
-    *out = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
+    if (!Self(child) || told_.name.empty()) return inner_->get_accName(child, out);
+    return Text(told_.name, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT c, VARIANT* r) override {
+    if (!Self(c) || told_.role == 0) return inner_->get_accRole(c, r);
+    if (!r) return E_POINTER;
+    VariantInit(r);
+    r->vt = VT_I4;
+    r->lVal = told_.role;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* s) override {
+    if (!Self(c) || !told_.clicks) return inner_->get_accDefaultAction(c, s);
+    return Text(L"Jump", s);
+  }
+  // A click as the mouse gives it, which reaches the handler through the
+  // message loop once the screen reader's call has returned.
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override {
+    if (!Self(c) || !told_.clicks) return inner_->accDoDefaultAction(c);
+    const int id = GetDlgCtrlID(hwnd_);
+    PostMessageA(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(hwnd_));
+    return S_OK;
   }
 
   // IDispatch and the rest of IAccessible: the system's.
@@ -89,7 +116,6 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT c, BSTR* s) override {
     return inner_->get_accDescription(c, s);
   }
-  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT c, VARIANT* r) override { return inner_->get_accRole(c, r); }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* r) override { return inner_->get_accState(c, r); }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* s) override { return inner_->get_accHelp(c, s); }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* f, VARIANT c, long* t) override {
@@ -100,9 +126,6 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* r) override { return inner_->get_accFocus(r); }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* r) override { return inner_->get_accSelection(r); }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* s) override {
-    return inner_->get_accDefaultAction(c, s);
-  }
   HRESULT STDMETHODCALLTYPE accSelect(long f, VARIANT c) override { return inner_->accSelect(f, c); }
   HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT c) override {
     return inner_->accLocation(x, y, w, h, c);
@@ -111,27 +134,33 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
     return inner_->accNavigate(d, from, to);
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* r) override { return inner_->accHitTest(x, y, r); }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override { return inner_->accDoDefaultAction(c); }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR s) override { return inner_->put_accName(c, s); }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR s) override { return inner_->put_accValue(c, s); }
 
  private:
   ~NamedAccessible() { inner_->Release(); }
 
+  static bool Self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+  static HRESULT Text(const std::wstring& text, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+  }
+
   LONG refs_ = 1;
   IAccessible* inner_;
   HWND hwnd_;
-  std::wstring name_;
+  Told told_;
 };
 
 constexpr UINT_PTR kNameSubclass = 1;
 constexpr UINT_PTR kDropSubclass = 2;
 
 LRESULT CALLBACK NameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-  auto* name = reinterpret_cast<std::wstring*>(data);
+  auto* told = reinterpret_cast<Told*>(data);
   switch (msg) {
     case WM_GETOBJECT: {
-      if (static_cast<DWORD>(lp) != static_cast<DWORD>(OBJID_CLIENT)) break;
+      if (static_cast<DWORD>(lp) != static_cast<DWORD>(told->object)) break;
       // The object crosses to the screen reader's process through COM: the
       // thread joins an apartment once, for as long as it lives, as the
       // runtime does for the picker.
@@ -139,17 +168,17 @@ LRESULT CALLBACK NameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
       (void)com;
       const Oleacc* acc = SystemOleacc();  // loaded now, from the system folder
       IAccessible* inner = nullptr;
-      if (!acc || FAILED(acc->createStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible,
+      if (!acc || FAILED(acc->createStdAccessibleObject(hwnd, told->object, IID_IAccessible,
                                                          reinterpret_cast<void**>(&inner))))
         break;
-      auto* named = new NamedAccessible(inner, hwnd, *name);
+      auto* named = new NamedAccessible(inner, hwnd, *told);
       const LRESULT r = acc->lresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(named));
       named->Release();
       return r;
     }
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, NameProc, kNameSubclass);
-      delete name;
+      delete told;
       break;
   }
   return DefSubclassProc(hwnd, msg, wp, lp);
@@ -189,8 +218,8 @@ LRESULT CALLBACK DropProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
 
 }  // namespace
 
-void SetAccessibleName(HWND control, const std::string& name) {
-  auto* data = new std::wstring(Wide(name));
+void SetAccessible(HWND control, const AccessibleInfo& info) {
+  auto* data = new Told{Wide(info.name), info.role, info.clicks, info.object};
   if (!SetWindowSubclass(control, NameProc, kNameSubclass, reinterpret_cast<DWORD_PTR>(data))) delete data;
 }
 

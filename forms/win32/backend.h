@@ -53,8 +53,19 @@ class NativeControl {
   HWND hwnd_ = nullptr;
 };
 
+// What a window's accessible object (its client area's, or the window's
+// own) is to screen readers where the system's says otherwise or nothing:
+// its name (empty: the system's), its MSAA role (0: the system's), and
+// whether its default action clicks it, as a link's does.
+struct AccessibleInfo {
+  std::string name;
+  long role = 0;
+  bool clicks = false;
+  LONG object = OBJID_CLIENT;
+};
+void SetAccessible(HWND control, const AccessibleInfo& info);
 // Names a control's window for screen readers in place of its caption.
-void SetAccessibleName(HWND control, const std::string& name);
+inline void SetAccessibleName(HWND control, const std::string& name) { SetAccessible(control, {name}); }
 // Lets the shell drop files onto a control's window; `onDrop` gets their
 // paths.
 void AcceptDroppedFiles(HWND control, std::function<void(const std::vector<std::string>&)> onDrop);

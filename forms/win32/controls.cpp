@@ -11,6 +11,7 @@
 #include "forms/win32/backend.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <functional>
@@ -85,6 +86,7 @@ class Win32TextField final : public NativeControl, public TextField {
     form.CreateChild(*this, "EDIT", args.text, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, args.rect,
                      args.font);
     SendMessageA(hwnd(), EM_SETLIMITTEXT, 0, 0);  // no limit of our own
+    SetAccessible(hwnd(), {args.accessibleName, ROLE_SYSTEM_TEXT});
     if (args.onDropFiles)
       AcceptDroppedFiles(hwnd(), [this, onDrop = args.onDropFiles](const std::vector<std::string>& paths) {
         form_.RunHandler([&] { onDrop(paths); });
@@ -110,7 +112,7 @@ class Win32Button final : public NativeControl, public Button {
  public:
   Win32Button(Win32Form& form, const ButtonArgs& args) : NativeControl(form, args), onClick_(args.onClick) {
     form.CreateChild(*this, "BUTTON", args.caption, WS_TABSTOP | BS_PUSHBUTTON, 0, args.rect, args.font);
-    if (!args.accessibleName.empty()) SetAccessibleName(hwnd(), args.accessibleName);
+    SetAccessible(hwnd(), {args.accessibleName, ROLE_SYSTEM_PUSHBUTTON});
   }
   void SetEnabled(bool on) override {
     Win32Form::FocusReturn& back = form_.focusReturn();
@@ -156,6 +158,7 @@ class Win32CheckBox final : public NativeControl, public CheckBox {
     form.CreateChild(*this, "BUTTON", args.caption, WS_TABSTOP | BS_AUTOCHECKBOX, 0, args.rect, args.font);
     form.FitCaption(*this, args.font, [this] { return CheckBoxWidth(hwnd()); });
     SetValue(args.value);
+    SetAccessible(hwnd(), {args.accessibleName, ROLE_SYSTEM_CHECKBUTTON});
   }
   int Value() const override { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
   void SetValue(int value) override {
@@ -180,6 +183,8 @@ class Win32Label final : public NativeControl, public Label {
     form.FitCaption(*this, args.font, [this] { return static_cast<int>(TextExtent(hwnd()).cx); });
     SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     static_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
+    if (args.role == LabelRole::Link) SetAccessible(hwnd(), {"", ROLE_SYSTEM_LINK, true});
+    if (args.role == LabelRole::Status) SetAccessible(hwnd(), {"", ROLE_SYSTEM_STATUSBAR});
   }
   ~Win32Label() override {
     if (hwnd()) {
@@ -276,7 +281,7 @@ class Win32PictureBox final : public NativeControl {
     Premultiply();
     form.CreateChild(*this, kPictureClass, "", WS_TABSTOP, 0, args.rect, Font{});
     SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    if (!args.accessibleName.empty()) SetAccessibleName(hwnd(), args.accessibleName);
+    SetAccessible(hwnd(), {args.accessibleName, ROLE_SYSTEM_GRAPHIC});
   }
   ~Win32PictureBox() override {
     if (hwnd()) SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);

@@ -13,6 +13,8 @@
 #include "forms/stop.h"
 #include "forms/win32/shell.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -46,6 +48,8 @@ Win32Form::Win32Form(const FormArgs& args, Win32Runtime& rt) : rt_(rt), guard_(r
   AdjustWindowRectEx(&r, kFormStyle, FALSE, kFormExStyle);
   CreateWindowExA(kFormExStyle, kFormClass, args.caption.c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, rt_.instance(), this);
+  // The window's own object is a window, as on Windows; Wine's says nothing.
+  if (hwnd_) SetAccessible(hwnd_, {"", ROLE_SYSTEM_WINDOW, false, OBJID_WINDOW});
 }
 
 Win32Form::~Win32Form() {

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -200,6 +201,41 @@ TEST_F(QtWindow, IconsFollowTheScreensScale) {
     EXPECT_EQ(image, art) << px;
   }
   for (int base : {16, 32}) EXPECT_EQ(drawn.count(static_cast<int>(std::lround(base * scale))), 1u) << base;
+}
+
+// A run over many articles changes the progress label's name, which
+// screen readers are told of, at most a few times a second, and its last
+// change, the cleared caption, always. QLabel tells them of a caption
+// only while it has no name of its own.
+TEST_F(QtWindow, ProgressReachesScreenReadersAFewTimesASecond) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  constexpr int kArticles = 2000;
+  for (int i = 0; i < kArticles; ++i) qmtest::TempDir::WriteFile(in + std::to_string(10000 + i) + ".txt", "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  std::vector<std::string> names;
+  int pumps = 0;
+  d->OnPump([&] {
+    ++pumps;
+    const std::string name = d->AccessibleName("lblWait");
+    if (names.empty() || names.back() != name) names.push_back(name);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  d->Click("cmdProcess");
+  d->Settle();
+  const auto took = std::chrono::steady_clock::now() - start;
+  d->OnPump({});
+  names.push_back(d->AccessibleName("lblWait"));
+
+  ASSERT_GE(pumps, kArticles);
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names.front(), "Please wait processing (1/" + std::to_string(kArticles) + ")...");
+  EXPECT_EQ(names.back(), "");
+  EXPECT_EQ(d->Text("lblWait"), "");
+  // One each quarter of a second, the first and the last.
+  const auto quarters = std::chrono::duration_cast<std::chrono::milliseconds>(took).count() / 250;
+  EXPECT_LE(static_cast<long long>(names.size()), quarters + 3) << "over " << kArticles << " articles";
 }
 
 // A size without artwork of its own comes from the next larger picture,

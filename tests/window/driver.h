@@ -65,6 +65,13 @@ class WindowDriver {
   // What a screen reader calls the control, read through the platform's
   // accessibility interface.
   virtual std::string AccessibleName(const std::string& name) = 0;
+  // What a screen reader is told the control is ("frmMain": the window):
+  // "window", "graphic", "link", "status bar", "text", "button", "check
+  // box", "label", "filler", or "other".
+  virtual std::string AccessibleRole(const std::string& name) = 0;
+  // Does the control's default action (a link's press), as a screen reader
+  // does, and handles what follows.
+  virtual void DoAccessibleAction(const std::string& name) = 0;
   // Drops local files or folders onto the control, as a file manager
   // does.
   virtual void DropFiles(const std::string& name, const std::vector<std::string>& paths) = 0;

@@ -179,6 +179,32 @@ class QtDriver final : public WindowDriver {
     }
     return forms::qt::FromQ(a->text(QAccessible::Name));
   }
+  std::string AccessibleRole(const std::string& name) override {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(name));
+    if (!a) return "none";
+    switch (a->role()) {
+      case QAccessible::Window: return "window";
+      case QAccessible::Graphic: return "graphic";
+      case QAccessible::Link: return "link";
+      case QAccessible::StatusBar: return "status bar";
+      case QAccessible::EditableText: return "text";
+      case QAccessible::PushButton: return "button";
+      case QAccessible::CheckBox: return "check box";
+      case QAccessible::StaticText: return "label";
+      case QAccessible::Client: return "filler";
+      default: return "other";
+    }
+  }
+  void DoAccessibleAction(const std::string& name) override {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(name));
+    QAccessibleActionInterface* act = a ? a->actionInterface() : nullptr;
+    if (!act || !act->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+      ADD_FAILURE() << name << " has no press action";
+      return;
+    }
+    act->doAction(QAccessibleActionInterface::pressAction());
+    Settle();
+  }
   // A drag that enters the widget and, if let in, drops at its centre. It
   // carries the paths as URLs and as lines of text, as file managers do.
   void DropFiles(const std::string& name, const std::vector<std::string>& paths) override {
@@ -223,6 +249,7 @@ class QtDriver final : public WindowDriver {
 
  private:
   QWidget* W(const std::string& name) {
+    if (name == "frmMain") return win_;
     QWidget* w = win_->findChild<QWidget*>(forms::qt::ToQ(name));
     if (!w) throw std::runtime_error("no control named " + name);
     return w;

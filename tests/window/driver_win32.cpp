@@ -184,6 +184,35 @@ class Win32Driver final : public WindowDriver {
     return ClientPixels(h);
   }
 
+  // The MSAA role of the control's client object, or of the window's own
+  // object for the form, as a screen reader meets each.
+  std::string AccessibleRole(const std::string& name) override {
+    long role = -1;
+    WithAccessible(name, [&](IAccessible* acc, VARIANT self) {
+      VARIANT r;
+      VariantInit(&r);
+      if (acc->get_accRole(self, &r) == S_OK && r.vt == VT_I4) role = r.lVal;
+    });
+    switch (role) {
+      case ROLE_SYSTEM_WINDOW: return "window";
+      case ROLE_SYSTEM_GRAPHIC: return "graphic";
+      case ROLE_SYSTEM_LINK: return "link";
+      case ROLE_SYSTEM_STATUSBAR: return "status bar";
+      case ROLE_SYSTEM_TEXT: return "text";
+      case ROLE_SYSTEM_PUSHBUTTON: return "button";
+      case ROLE_SYSTEM_CHECKBUTTON: return "check box";
+      case ROLE_SYSTEM_STATICTEXT: return "label";
+      case ROLE_SYSTEM_CLIENT: return "filler";
+      default: return "other";
+    }
+  }
+  void DoAccessibleAction(const std::string& name) override {
+    WithAccessible(name, [&](IAccessible* acc, VARIANT self) {
+      EXPECT_EQ(acc->accDoDefaultAction(self), S_OK) << name;
+    });
+    Settle();
+  }
+
   // The control's MSAA object, as a screen reader asks for it.
   std::string AccessibleName(const std::string& name) override {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -250,6 +279,25 @@ class Win32Driver final : public WindowDriver {
   }
 
  private:
+  template <class F>
+  void WithAccessible(const std::string& name, F f) {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    const bool form = name == "frmMain";
+    IAccessible* acc = nullptr;
+    if (SUCCEEDED(AccessibleObjectFromWindow(form ? Form() : Control(name),
+                                             static_cast<DWORD>(form ? OBJID_WINDOW : OBJID_CLIENT), IID_IAccessible,
+                                             reinterpret_cast<void**>(&acc)))) {
+      VARIANT self;
+      VariantInit(&self);
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      f(acc, self);
+      acc->Release();
+    } else {
+      ADD_FAILURE() << name << " has no accessible object";
+    }
+    if (com) CoUninitialize();
+  }
   HWND Form() const { return forms::win32::FormWindow(frm_->form()); }
   HWND Control(const std::string& name) const {
     HWND h = forms::win32::ControlWindow(frm_->form(), name);

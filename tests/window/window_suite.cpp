@@ -493,18 +493,41 @@ TEST_F(Window, LinkLabelOpensTheProductPage) {
   EXPECT_EQ(d->Text("txtMasterFilename"), "Master.txt");
 }
 
-TEST_F(Window, ScreenReadersNameFieldsByTheirLabelsAndButtonsByWhatTheyDo) {
-  const std::pair<const char*, const char*> names[] = {
-      {"txtInputFolder", "Input Folder :"},
-      {"txtTargetFolder", "Target Folder :"},
-      {"txtMasterFilename", "Master Filename :"},
-      {"txtArticleSeparator", "Article Seperator :"},
-      {"cmdInputFolder", "Select Input Folder"},
-      {"cmdTargetFolder", "Select Target Folder"},
-      {"cmdProcess", "Process"},
-      {"cmdReset", "Reset"},
+// Fields are named by their labels, without the " :", buttons by what
+// they do, and nothing by a caption's padding. Each object has its role.
+TEST_F(Window, ScreenReadersHearEachControlsNameAndRole) {
+  const struct {
+    const char* control;
+    const char* name;  // null: not checked
+    const char* role;
+  } controls[] = {
+      {"frmMain", nullptr, "window"},
+      {"txtInputFolder", "Input Folder", "text"},
+      {"txtTargetFolder", "Target Folder", "text"},
+      {"txtMasterFilename", "Master Filename", "text"},
+      {"txtArticleSeparator", "Article Seperator", "text"},
+      {"cmdInputFolder", "Select Input Folder", "button"},
+      {"cmdTargetFolder", "Select Target Folder", "button"},
+      {"cmdProcess", "Process", "button"},
+      {"cmdReset", "Reset", "button"},
+      {"chkOpenMaster", "Open Master file after processing", "check box"},
+      {"Picture1", "Input Folder", "graphic"},
+      {"lblWait", "", "status bar"},
+      {"Label5", "Vellumark", "link"},
   };
-  for (const auto& [name, spoken] : names) EXPECT_EQ(d->AccessibleName(name), spoken) << name;
+  for (const auto& c : controls) {
+    if (c.name) EXPECT_EQ(d->AccessibleName(c.control), c.name) << c.control;
+    EXPECT_EQ(d->AccessibleRole(c.control), c.role) << c.control;
+  }
+}
+
+// The link's press action opens the product page, as a click does, and
+// leaves the focus where it was: the link never takes it.
+TEST_F(Window, TheLinksPressActionOpensThePage) {
+  d->Focus("txtTargetFolder");
+  d->DoAccessibleAction("Label5");
+  EXPECT_EQ(d->Opened(), Strings{app::ProductUrl()});
+  EXPECT_EQ(d->Focused(), "txtTargetFolder");
 }
 
 // The pictures stay tab stops; each has a name after its field's label
