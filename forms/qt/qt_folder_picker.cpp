@@ -1,12 +1,14 @@
 // Qt Widgets backend: the folder picker.
 // Implements: a parentless QFileDialog for folders, opened at the start
-// folder in a loop of its own and cancelled when the window closes.
+// folder's parent with the start folder selected, in a loop of its own,
+// and cancelled when the window closes.
 // Leaves out: items without a local path and paths that do not fit 4096
 // bytes, which give nothing.
 #include "forms/qt/qt_folder_picker.h"
 
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
@@ -34,8 +36,17 @@ std::optional<std::string> ShowFolderPicker(const std::string& title, const std:
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setObjectName(QStringLiteral("folderPicker"));
-  // The root has lost its one separator.
-  dialog.setDirectory(startFolder.empty() ? QStringLiteral("/") : ToQ(startFolder));
+  // Opened at the start folder's parent with the start folder selected, as
+  // the shell's picker selects it in its tree: a folder beside it is one
+  // click away, and OK takes the start folder itself. The root has lost its
+  // one separator.
+  if (startFolder.empty()) {
+    dialog.setDirectory(QStringLiteral("/"));
+  } else {
+    const QFileInfo start(ToQ(startFolder));
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.absoluteFilePath());
+  }
   QEventLoop loop;
   QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
   g_open.push_back(&dialog);

@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -507,8 +508,14 @@ FileList* QtForm::AddFileList(const FileListArgs&) {
   return lists_.back().get();
 }
 
-// Windows have no owners here: the window is its own topmost owner.
-void QtForm::SetIcons(const std::string& group, bool) { window_->setWindowIcon(GroupIcon(group)); }
+// Windows have no owners here: the window is its own topmost owner. The
+// icon is the application's too, so that every window of the program, the
+// folder picker's among them, has it.
+void QtForm::SetIcons(const std::string& group, bool) {
+  const QIcon icon = GroupIcon(group);
+  QApplication::setWindowIcon(icon);
+  window_->setWindowIcon(icon);
+}
 
 void QtForm::Show() {
   std::stable_sort(tabStops_.begin(), tabStops_.end(),

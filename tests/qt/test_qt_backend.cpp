@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QFontInfo>
 #include <QImage>
@@ -258,11 +259,15 @@ TEST_F(QtWindow, IconsOfferSixteenAndThirtyTwoPixels) {
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 }
 
-// The real picker opens at the home folder (an installed program lives in
-// /usr/bin), leaves the main window usable, and a cancel changes nothing.
+// The real picker opens with the home folder selected (an installed
+// program lives in /usr/bin) in its parent, so that a folder beside it is
+// one click away; it has the program's icon, leaves the main window
+// usable, and a cancel changes nothing.
 TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
   ASSERT_NE(QDir::homePath(), QCoreApplication::applicationDirPath());
-  QString title, start;
+  QString title, at;
+  QStringList selected;
+  qint64 icon = 0;
   bool windowUsable = false;
   int polls = 0;
   std::function<void()> poll = [&] {
@@ -270,7 +275,9 @@ TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       if (!dialog || !dialog->isVisible()) continue;
       title = dialog->windowTitle();
-      start = dialog->directory().absolutePath();
+      at = dialog->directory().absolutePath();
+      selected = dialog->selectedFiles();
+      icon = dialog->windowIcon().cacheKey();
       windowUsable = win->isEnabled() && QApplication::activeModalWidget() == nullptr;
       dialog->reject();
       return;
@@ -280,7 +287,10 @@ TEST_F(QtWindow, FolderPickerCancelChangesNothing) {
   QTimer::singleShot(0, poll);
   d->Click("cmdInputFolder");
   EXPECT_EQ(title, "Select Input Folder");
-  EXPECT_EQ(start, QDir::homePath());
+  EXPECT_EQ(at, QFileInfo(QDir::homePath()).absolutePath());
+  EXPECT_EQ(selected, QStringList{QDir::homePath()});
+  EXPECT_FALSE(win->windowIcon().isNull());
+  EXPECT_EQ(icon, win->windowIcon().cacheKey());
   EXPECT_TRUE(windowUsable);
   EXPECT_EQ(d->Text("txtInputFolder"), "");
   EXPECT_EQ(d->Frm().lastFolder, FromQ(QDir::homePath() + "/"));
