@@ -142,6 +142,40 @@ TEST_F(QtWindow, DrawnAsTheTableSays) {
   }
 }
 
+// The link keeps the table's pure blue on a light palette; on a dark one,
+// where that blue would not read, it is a lighter blue that does, 4.5 to
+// 1 at least against the window's background.
+TEST(QtLink, ReadsOnADarkPalette) {
+  EnsureApp();
+  const QPalette before = QApplication::palette();
+  auto linkOn = [](const QColor& window) {
+    QPalette p = QApplication::palette();
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, window.lightness() < 128 ? QColor(230, 230, 230) : QColor(0, 0, 0));
+    QApplication::setPalette(p);
+    auto d = qmtest::MakeWindowDriver();
+    auto* link = static_cast<QWidget*>(d->Frm().form().NativeHandle())->findChild<QLabel*>("Label5");
+    return link ? link->palette().color(link->foregroundRole()) : QColor();
+  };
+  auto contrast = [](const QColor& a, const QColor& b) {
+    auto lum = [](const QColor& c) {
+      auto lin = [](double s) { return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); };
+      return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  EXPECT_EQ(linkOn(QColor(239, 239, 239)), QColor(0, 0, 255));
+  for (const QColor dark : {QColor(30, 30, 30), QColor(0, 0, 0), QColor(49, 54, 59)}) {
+    const QColor link = linkOn(dark);
+    EXPECT_GE(contrast(link, dark), 4.5) << FromQ(link.name()) << " on " << FromQ(dark.name());
+    EXPECT_EQ(link.blue(), 255) << FromQ(link.name());
+    EXPECT_EQ(link.red(), link.green()) << FromQ(link.name());
+    EXPECT_LT(link.red(), 160) << FromQ(link.name()) << " is no longer blue";
+  }
+  QApplication::setPalette(before);
+}
+
 TEST_F(QtWindow, ResizingMovesNothingAndThereIsNoMaximizeBox) {
   std::vector<QRect> before;
   const QList<QWidget*> controls = win->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
