@@ -22,5 +22,10 @@ if [ -z "$DISPLAY" ]; then
 else
   wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 || true
 fi
+# A prefix for a larger screen: QM_WINE_DPI dots per inch in place of 96.
+if [ -n "$QM_WINE_DPI" ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$QM_WINE_DPI" /f >/dev/null 2>&1
+  wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$QM_WINE_DPI" /f >/dev/null 2>&1
+fi
 wineserver -w
 test -f "$WINEPREFIX/system.reg"

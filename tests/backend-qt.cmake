@@ -20,9 +20,9 @@ file(WRITE ${_screen144} [=[{"screens": [{"name": "dpi144", "x": 0, "y": 0, "wid
 ]=])
 foreach(scaling 1 0)
   add_test(NAME qt_window_144dpi_scaling_${scaling}
-    COMMAND qt_backend_tests --gtest_filter=QtWindow.ScalesWithTheScreensDpi:QtWindow.IconsFollowTheScreensScale)
+    COMMAND qt_backend_tests --gtest_filter=QtWindow.ScalesWithTheScreensDpi:QtWindow.IconsFollowTheScreensScale:QtWindow.PicturesFollowTheScreensScale)
   set_tests_properties(qt_window_144dpi_scaling_${scaling} PROPERTIES TIMEOUT 120
-    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 2 tests\\."
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 3 tests\\."
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${_screen144};QT_ENABLE_HIGHDPI_SCALING=${scaling};QM_TEST_DPI_SCALE=1.5")
 endforeach()
 

@@ -18,6 +18,18 @@ qm_add_test(win32_window_tests SOURCES test_window_win32.cpp window/driver_win32
   LIBS qm_app qm_forms_win32 qm_program_res oleacc)
 target_include_directories(win32_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
 
+# The pictures on a 144 DPI screen, in a prefix of its own.
+set(_prefix144 ${CMAKE_BINARY_DIR}/wineprefix-144)
+add_test(NAME wine_prefix_144dpi
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${_prefix144} QM_WINE_DPI=144
+          sh ${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh)
+set_tests_properties(wine_prefix_144dpi PROPERTIES FIXTURES_SETUP wine144 TIMEOUT 300)
+add_test(NAME win32_window_144dpi
+  COMMAND win32_window_tests --gtest_filter=Win32Window.PicturesBlendTheirArtOverTheBackground)
+set_tests_properties(win32_window_144dpi PROPERTIES FIXTURES_REQUIRED wine144 TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\."
+  ENVIRONMENT "QM_WINEPREFIX=${_prefix144};QM_TEST_DPI=144;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+
 # The resources of the built program, read back under Wine, and the
 # program, the tool and the zip checked from the Linux side.
 qm_add_test(win32_resource_tests SOURCES test_resources_win32.cpp LIBS version)

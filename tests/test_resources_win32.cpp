@@ -111,15 +111,20 @@ TEST_F(ProgramResources, PicturesAndCursorAreTheArt) {
     s << f.rdbuf();
     return s.str();
   };
-  for (const char* pic : {"pic_input", "pic_target", "pic_master", "pic_separator"}) {
-    const std::string bmp = file(std::string(pic) + ".bmp");
-    ASSERT_GT(bmp.size(), sizeof(BITMAPFILEHEADER)) << pic;
-    const std::string got = Data(RT_BITMAP, pic);
-    EXPECT_EQ(got, bmp.substr(sizeof(BITMAPFILEHEADER))) << pic;
-    BITMAPINFOHEADER bi{};
-    ASSERT_GE(got.size(), sizeof bi);
-    std::memcpy(&bi, got.data(), sizeof bi);
-    EXPECT_EQ(std::make_tuple(bi.biWidth, bi.biHeight, bi.biBitCount), std::make_tuple(24L, 24L, WORD{32})) << pic;
+  // Each picture at 24 pixels, and at 36 and 48 for larger screens.
+  for (const std::string base : {"pic_input", "pic_target", "pic_master", "pic_separator"}) {
+    for (const long side : {24L, 36L, 48L}) {
+      const std::string size = side == 24 ? "" : std::to_string(side);
+      const std::string pic = size.empty() ? base : base + "_" + size;
+      const std::string bmp = file(size.empty() ? base + ".bmp" : base + "-" + size + ".bmp");
+      ASSERT_GT(bmp.size(), sizeof(BITMAPFILEHEADER)) << pic;
+      const std::string got = Data(RT_BITMAP, pic.c_str());
+      EXPECT_EQ(got, bmp.substr(sizeof(BITMAPFILEHEADER))) << pic;
+      BITMAPINFOHEADER bi{};
+      ASSERT_GE(got.size(), sizeof bi);
+      std::memcpy(&bi, got.data(), sizeof bi);
+      EXPECT_EQ(std::make_tuple(bi.biWidth, bi.biHeight, bi.biBitCount), std::make_tuple(side, side, WORD{32})) << pic;
+    }
   }
 
   // One cursor image, 32x32 at 1 bpp, hot spot 12,9.

@@ -267,35 +267,47 @@ TEST_F(Win32Window, LinkLabelShowsTheHandCursorAndTakesClicks) {
                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
 }
 
-// Reads one of the program's 24x24 pictures, straight alpha, top row first.
-std::vector<BYTE> ArtPixels(const char* name) {
-  HRSRC r = FindResourceA(nullptr, name, reinterpret_cast<LPCSTR>(RT_BITMAP));
+// Reads one of the program's square pictures, `side` pixels, straight
+// alpha, top row first.
+std::vector<BYTE> ArtPixels(const std::string& name, int side) {
+  HRSRC r = FindResourceA(nullptr, name.c_str(), reinterpret_cast<LPCSTR>(RT_BITMAP));
   if (!r) return {};
   const auto* bi = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, r)));
-  if (bi->biWidth != 24 || bi->biHeight != 24 || bi->biBitCount != 32) return {};
+  if (bi->biWidth != side || bi->biHeight != side || bi->biBitCount != 32) return {};
   const BYTE* bits = reinterpret_cast<const BYTE*>(bi) + bi->biSize;
-  std::vector<BYTE> out(24 * 24 * 4);
-  for (int y = 0; y < 24; ++y) std::memcpy(&out[y * 96], bits + (23 - y) * 96, 96);
+  const size_t row = static_cast<size_t>(side) * 4;
+  std::vector<BYTE> out(row * side);
+  for (int y = 0; y < side; ++y) std::memcpy(&out[y * row], bits + (side - 1 - y) * row, row);
   return out;
 }
 
+// Each picture is its art of the box's scale (24 pixels at 96 DPI, 36 at
+// 144, as the box grows with the screen's DPI) blended over the
+// background at the box's top left corner.
 TEST_F(Win32Window, PicturesBlendTheirArtOverTheBackground) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  if (const char* want = std::getenv("QM_TEST_DPI")) ASSERT_EQ(dpi, std::atoi(want)) << "the prefix's screen";
+  const int side = MulDiv(24, dpi, 96);
+  ASSERT_TRUE(side == 24 || side == 36 || side == 48) << dpi << " DPI has no art of its own";
+  const std::string suffix = side == 24 ? "" : "_" + std::to_string(side);
   const std::pair<const char*, const char*> pics[] = {{"Picture1", "PIC_INPUT"},
                                                       {"Picture2", "PIC_TARGET"},
                                                       {"Picture3", "PIC_MASTER"},
                                                       {"Picture4", "PIC_SEPARATOR"}};
   const COLORREF bg = GetSysColor(COLOR_BTNFACE);
   for (const auto& [pic, art] : pics) {
-    const std::vector<BYTE> src = ArtPixels(art);
-    ASSERT_EQ(src.size(), 24u * 24 * 4) << art;
+    const std::vector<BYTE> src = ArtPixels(art + suffix, side);
+    ASSERT_EQ(src.size(), static_cast<size_t>(side) * side * 4) << art << suffix;
     const LONG style = GetWindowLongA(Ctl(pic), GWL_STYLE);
     EXPECT_TRUE(style & WS_TABSTOP) << pic;
     EXPECT_FALSE(style & WS_BORDER) << pic;
 
     RECT rc;
     GetClientRect(Ctl(pic), &rc);
-    ASSERT_EQ(rc.right, Px(405));
-    ASSERT_EQ(rc.bottom, Px(345));
+    ASSERT_EQ(rc.right, static_cast<int>(std::lround(405 * dpi / 1440.0)));
+    ASSERT_EQ(rc.bottom, static_cast<int>(std::lround(345 * dpi / 1440.0)));
     BITMAPINFO bmi{};
     bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
@@ -312,15 +324,15 @@ TEST_F(Win32Window, PicturesBlendTheirArtOverTheBackground) {
         const BYTE back[3] = {GetBValue(bg), GetGValue(bg), GetRValue(bg)};
         for (int ch = 0; ch < 3; ++ch) {
           int want = back[ch];
-          if (x < 24 && y < 24) {
-            const BYTE* s = &src[(y * 24 + x) * 4];
+          if (x < side && y < side) {
+            const BYTE* s = &src[(y * side + x) * 4];
             want = (s[ch] * s[3] + back[ch] * (255 - s[3]) + 127) / 255;
           }
           worst = std::max(worst, std::abs(o[ch] - want));
         }
       }
     }
-    EXPECT_LE(worst, 2) << pic;
+    EXPECT_LE(worst, 2) << pic << " at " << side << " pixels";
     SelectObject(dc, old);
     DeleteObject(dib);
     DeleteDC(dc);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "forms/qt/qt_text.h"
@@ -53,7 +54,20 @@ class ArtIconEngine final : public QIconEngine {
 
 }  // namespace
 
-QPixmap Picture(const std::string& name) { return QPixmap(Art(ToQ(name) + QStringLiteral(".png"))); }
+QPixmap Picture(const std::string& name, int side) {
+  // The sizes at which the pictures' art is drawn.
+  constexpr int kDrawn[] = {24, 36, 48};
+  int from = kDrawn[std::size(kDrawn) - 1];
+  for (int z : kDrawn)
+    if (z >= side) {
+      from = z;
+      break;
+    }
+  const QString suffix = from == 24 ? QString() : QStringLiteral("-%1").arg(from);
+  QPixmap pm(Art(ToQ(name) + suffix + QStringLiteral(".png")));
+  if (!pm.isNull() && pm.width() != side) pm = pm.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return pm;
+}
 
 QCursor HandCursor() {
   const QPixmap hand(Art(QStringLiteral("hand.png")));

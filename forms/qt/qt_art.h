@@ -14,8 +14,11 @@
 
 namespace forms::qt {
 
-// The picture ":/quillmoss/<name>.png"; null when it is missing.
-QPixmap Picture(const std::string& name);
+// The picture <name> at `side` pixels square: ":/quillmoss/<name>.png" at
+// 24 pixels, "<name>-36.png" and "<name>-48.png" at 36 and 48; a size
+// between them from the next larger art scaled down. Null when it is
+// missing.
+QPixmap Picture(const std::string& name, int side = 24);
 
 // The hand of the link label, hot spot 12,9; the style's pointing hand
 // when the picture is missing.

@@ -33,6 +33,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <climits>
 #include <cmath>
 
@@ -201,20 +202,29 @@ class ClickLabel final : public QLabel {
   bool pressed_ = false;
 };
 
-// Draws its image at the top left on the window's background; no border.
-// With the focus it draws the style's focus mark around itself, as the
-// style draws it: after a Tab, not after a click.
+// Draws its image at the top left on the window's background, `side`
+// pixels square; no border. The image comes from the art drawn at that
+// size in device pixels (qt_art.h). With the focus it draws the style's
+// focus mark around itself, as the style draws it: after a Tab, not after
+// a click.
 class PictureWidget final : public QWidget {
  public:
-  PictureWidget(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), pixmap_(pixmap) {
+  PictureWidget(const QString& image, int side, QWidget* parent) : QWidget(parent), image_(image), side_(side) {
     setFocusPolicy(Qt::StrongFocus);
   }
-  const QPixmap& pixmap() const { return pixmap_; }
+  // The image as drawn at a device pixel ratio.
+  QPixmap Art(qreal dpr) {
+    if (!art_.isNull() && artDpr_ == dpr) return art_;
+    art_ = Picture(FromQ(image_), static_cast<int>(std::lround(side_ * dpr)));
+    art_.setDevicePixelRatio(dpr);
+    artDpr_ = dpr;
+    return art_;
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawPixmap(0, 0, pixmap_);
+    p.drawPixmap(0, 0, Art(devicePixelRatioF()));
     if (!hasFocus()) return;
     QStyleOptionFocusRect mark;
     mark.initFrom(this);
@@ -223,7 +233,10 @@ class PictureWidget final : public QWidget {
   }
 
  private:
-  QPixmap pixmap_;
+  QString image_;
+  int side_;
+  QPixmap art_;
+  qreal artDpr_ = 0;
 };
 
 // A link for screen readers: its press action clicks it; it never takes
@@ -522,7 +535,9 @@ Label* QtForm::AddLabel(const LabelArgs& args) {
 }
 
 void QtForm::AddPictureBox(const PictureBoxArgs& args) {
-  auto* p = new PictureWidget(Picture(args.image), window_);
+  // 24 pixels at 96 DPI, as the box grows with the screen's DPI.
+  const int side = static_cast<int>(std::lround(24 * dpi_ / 96.0));
+  auto* p = new PictureWidget(ToQ(args.image), side, window_);
   if (!args.accessibleName.empty()) p->setAccessibleName(ToQ(args.accessibleName));
   Place(p, args);
 }

@@ -4,7 +4,8 @@
 // a name for screen readers, the check box, STATIC labels (both shrink a
 // caption that would be cut off rather than cut it) coloured through
 // WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
-// our own for the 24x24 pictures with alpha, a focus mark and a name for
+// our own for the pictures (24 pixels at 96 DPI, from art of their size)
+// with alpha, a focus mark and a name for
 // screen readers.
 // Leaves out: a window for the hidden file list, which holds the names the
 // core's lister gives.
@@ -277,7 +278,17 @@ class Win32PictureBox final : public NativeControl {
   Win32PictureBox(Win32Form& form, const PictureBoxArgs& args) : NativeControl(form, args) {
     HINSTANCE inst = form.runtime().instance();
     Register(inst);
-    bitmap_ = static_cast<HBITMAP>(LoadImageA(inst, args.image.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    // 24 pixels at 96 DPI, as the box grows with the screen's DPI, from the
+    // art drawn at that size, else from the next larger art scaled down.
+    side_ = MulDiv(24, form.runtime().dpiY(), 96);
+    int art = 48;
+    for (int z : {24, 36, 48})
+      if (z >= side_) {
+        art = z;
+        break;
+      }
+    const std::string name = art == 24 ? args.image : args.image + "_" + std::to_string(art);
+    bitmap_ = static_cast<HBITMAP>(LoadImageA(inst, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     Premultiply();
     form.CreateChild(*this, kPictureClass, "", WS_TABSTOP, 0, args.rect, Font{});
     SetWindowLongPtrA(hwnd(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -341,7 +352,7 @@ class Win32PictureBox final : public NativeControl {
     HGDIOBJ old = SelectObject(mem, self->bitmap_);
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     // gdi32's own, a KnownDLL; msimg32's AlphaBlend could be planted.
-    GdiAlphaBlend(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight, bf);
+    GdiAlphaBlend(dc, 0, 0, self->side_, self->side_, mem, 0, 0, bm.bmWidth, bm.bmHeight, bf);
     SelectObject(mem, old);
     DeleteDC(mem);
     if (GetFocus() == hwnd && !(SendMessageA(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) DrawFocusRect(dc, &rc);
@@ -364,6 +375,7 @@ class Win32PictureBox final : public NativeControl {
   bool IsPicture() const override { return true; }
 
   HBITMAP bitmap_ = nullptr;
+  int side_ = 24;  // pixels
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -213,6 +214,27 @@ TEST_F(QtWindow, ScalesWithTheScreensDpi) {
   EXPECT_NEAR(link->height() * dpr, 435 / 15.0 * scale, 1.0);
   EXPECT_NEAR(QFontInfo(W("Label1")->font()).pixelSize() * dpr, 8.25 * 96 / 72 * scale, 1.0);
   EXPECT_NEAR(QFontInfo(link->font()).pixelSize() * dpr, 15.75 * 96 / 72 * scale, 1.0);
+}
+
+// Each picture is drawn as large as its box grows with the screen, 24
+// pixels at 96 DPI and 36 at 144, from the art drawn at that size, whether
+// Qt or the backend does the scaling.
+TEST_F(QtWindow, PicturesFollowTheScreensScale) {
+  const char* env = std::getenv("QM_TEST_DPI_SCALE");
+  const double scale = env ? std::atof(env) : 1.0;
+  const int side = static_cast<int>(std::lround(24 * scale));
+  const char* pictures[][2] = {{"Picture1", "pic_input"}, {"Picture2", "pic_target"},
+                               {"Picture3", "pic_master"}, {"Picture4", "pic_separator"}};
+  for (const auto& [name, image] : pictures) {
+    const QImage shot = W(name)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString suffix = side == 24 ? QString() : QStringLiteral("-%1").arg(side);
+    const QImage art(QStringLiteral(":/quillmoss/%1%2.png").arg(QLatin1String(image), suffix));
+    ASSERT_EQ(art.width(), side) << image;
+    QImage expected(shot.size(), QImage::Format_RGB32);
+    expected.fill(win->palette().color(QPalette::Window));
+    QPainter(&expected).drawImage(0, 0, art);
+    EXPECT_EQ(shot, expected) << name << " at " << side << " pixels";
+  }
 }
 
 // The window's icons come at the sizes the screen draws them, the large and
