@@ -390,6 +390,52 @@ TEST_F(Win32Window, KeyboardFocusSurvivesARun) {
   EXPECT_NE(d->Focused(), focus);
 }
 
+// The name changes of the progress label that screen readers are told of.
+HWND g_status = nullptr;
+std::vector<std::string> g_statusNames;
+void CALLBACK NoteNameChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG, LONG, DWORD, DWORD) {
+  if (event != EVENT_OBJECT_NAMECHANGE || hwnd != g_status) return;
+  char text[256] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  g_statusNames.push_back(text);
+}
+
+// A run over many articles tells screen readers of the progress label's
+// new caption at most a few times a second, and of its last change, the
+// cleared caption, always. The caption shown changes for every article.
+TEST_F(Win32Window, ProgressReachesScreenReadersAFewTimesASecond) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  constexpr int kArticles = 1000;
+  for (int i = 0; i < kArticles; ++i) qmtest::TempDir::WriteFile(in + std::to_string(10000 + i) + ".txt", "x");
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  g_status = Ctl("lblWait");
+  g_statusNames.clear();
+  std::vector<std::string> shown;
+  d->OnPump([&] {
+    const std::string c = d->Text("lblWait");
+    if (shown.empty() || shown.back() != c) shown.push_back(c);
+  });
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, NoteNameChange,
+                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  const DWORD start = GetTickCount();
+  d->Click("cmdProcess");
+  d->Settle();
+  const DWORD took = GetTickCount() - start;
+  d->Settle();
+  UnhookWinEvent(hook);
+  d->OnPump({});
+  g_status = nullptr;
+
+  EXPECT_EQ(shown.size(), static_cast<size_t>(kArticles));
+  ASSERT_GE(g_statusNames.size(), 2u);
+  EXPECT_EQ(g_statusNames.back(), "");
+  // One each quarter of a second, the first and the last.
+  EXPECT_LE(g_statusNames.size(), took / 250 + 3) << "over " << kArticles << " articles";
+}
+
 TEST_F(Win32Window, CloseDuringARunHidesFirstAndDestroysAfterTheHandler) {
   qmtest::TempDir dir;
   const std::string in = dir.Sub("In"), out = dir.Sub("Out");

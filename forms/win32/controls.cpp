@@ -1,12 +1,12 @@
 // Win32 backend: the controls of the form.
 // Implements: EDIT text fields whose EN_CHANGE runs the Change handler and
-// that may take files dropped from the shell, push buttons that may carry
-// a name for screen readers, the check box, STATIC labels (both shrink a
-// caption that would be cut off rather than cut it) coloured through
-// WM_CTLCOLORSTATIC with an optional hand cursor, and a window class of
-// our own for the pictures (24 pixels at 96 DPI, from art of their size)
-// with alpha, a focus mark and a name for
-// screen readers.
+// that may take files dropped from the shell, push buttons, the check box,
+// STATIC labels (both shrink a caption that would be cut off rather than
+// cut it) coloured through WM_CTLCOLORSTATIC with an optional hand cursor,
+// a link label and a status label whose caption screen readers hear at
+// most every 250 ms, and a window class of our own for the pictures (24
+// pixels at 96 DPI, from art of their size) with alpha and a focus mark;
+// each with its name and role for screen readers.
 // Leaves out: a window for the hidden file list, which holds the names the
 // core's lister gives.
 #include "forms/win32/backend.h"
@@ -15,6 +15,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,7 +171,12 @@ class Win32CheckBox final : public NativeControl, public CheckBox {
 class Win32Label final : public NativeControl, public Label {
  public:
   Win32Label(Win32Form& form, const LabelArgs& args)
-      : NativeControl(form, args), onClick_(args.onClick), fore_(args.foreColor), back_(args.backColor) {
+      : NativeControl(form, args),
+        onClick_(args.onClick),
+        fore_(args.foreColor),
+        back_(args.backColor),
+        status_(args.role == LabelRole::Status),
+        text_(args.caption) {
     if (back_.system != SystemColor::None) {
       brush_ = GetSysColorBrush(SysColorIndex(back_.system));  // owned by the system
     } else {
@@ -229,6 +235,19 @@ class Win32Label final : public NativeControl, public Label {
       EndPaint(h, &ps);
       return 0;
     }
+    if (self->status_) {
+      switch (msg) {
+        case WM_SETTEXT: return self->SetStatusText(h, lp ? reinterpret_cast<const char*>(lp) : "");
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(self->text_.size());
+        case WM_GETTEXT: {
+          if (wp == 0 || lp == 0) return 0;
+          const size_t n = std::min(self->text_.size(), static_cast<size_t>(wp) - 1);
+          std::memcpy(reinterpret_cast<char*>(lp), self->text_.data(), n);
+          reinterpret_cast<char*>(lp)[n] = '\0';
+          return static_cast<LRESULT>(n);
+        }
+      }
+    }
     if (msg == WM_SETTEXT) {
       // The STATIC would draw the new text at once, straight onto the
       // screen: the text goes in with drawing off, and WM_PAINT draws it.
@@ -240,6 +259,23 @@ class Win32Label final : public NativeControl, public Label {
     }
     return CallWindowProcA(self->static_, h, msg, wp, lp);
   }
+
+  // A status label keeps its text itself, which the STATIC reads back to
+  // draw it, and tells screen readers of a new text at most every
+  // kStatusEvery, and always when it is cleared: the system would tell
+  // them of every article's caption.
+  LRESULT SetStatusText(HWND h, const char* text) {
+    text_ = text;
+    InvalidateRect(h, nullptr, FALSE);
+    const ULONGLONG now = GetTickCount64();
+    if (text_.empty() || announcedEmpty_ || now - announced_ >= kStatusEvery) {
+      announced_ = now;
+      announcedEmpty_ = text_.empty();
+      NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, h, OBJID_WINDOW, CHILDID_SELF);
+    }
+    return TRUE;
+  }
+  static constexpr ULONGLONG kStatusEvery = 250;  // milliseconds
 
   void PaintBuffered(HWND h, HDC dc) {
     RECT rc;
@@ -265,6 +301,10 @@ class Win32Label final : public NativeControl, public Label {
   HBRUSH brush_ = nullptr;
   HBRUSH ownBrush_ = nullptr;
   HCURSOR cursor_ = nullptr;
+  bool status_;
+  std::string text_;  // a status label's
+  ULONGLONG announced_ = 0;
+  bool announcedEmpty_ = true;
 };
 
 constexpr char kPictureClass[] = "QuillmossPicture";
