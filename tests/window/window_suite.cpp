@@ -434,29 +434,17 @@ TEST_F(Window, AfterARunTheFocusIsBackOnProcess) {
 // lands where it does nothing: the check box, next in the tab order, stays
 // as it was and nothing is opened. The focus is back on Process after.
 TEST_F(Window, ASecondKeyDuringARunChangesNothing) {
-  qmtest::TempDir dir;
-  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
-  for (const char* n : {"1.txt", "2.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
-  d->Frm().txtInputFolder->SetText(in);
-  d->Frm().txtTargetFolder->SetText(out);
   for (Key second : {Key::Space, Key::Enter}) {
-    std::remove((out + "Master.txt").c_str());
     std::string during;
-    d->OnPump([&] {
-      if (during.empty() && d->Text("lblWait") == "Please wait processing (1/2)...") {
-        during = d->Focused();
-        d->Press(second);
-      }
-    });
-    d->Focus("cmdProcess");
-    d->Press(Key::Space);
-    d->Settle();
-    d->OnPump({});
+    const std::string master = RunActingAt(1, 2, [&] {
+      during = d->Focused();
+      d->Press(second);
+    }, Start::SpaceOnProcess);
     EXPECT_EQ(during.rfind("Picture", 0), 0u) << "the focus during the run: " << during;
     EXPECT_FALSE(d->Checked("chkOpenMaster"));
     EXPECT_TRUE(d->Opened().empty());
     EXPECT_TRUE(d->MessagesSeen().empty());
-    EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+    EXPECT_EQ(master, "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
     EXPECT_EQ(d->Focused(), "cmdProcess");
   }
 }
