@@ -4,6 +4,7 @@
 // display. Strings are in the system's narrow encoding.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace texts {
@@ -56,10 +57,17 @@ inline std::string CannotDelete(const std::string& path, const std::string& reas
 // A failure that ends a run once it has started on its articles: what
 // failed, the path on a line of its own, the reason, and where the run
 // stopped, article `index1` of `count` as the progress caption counts them.
+// One format, so that the sentence stays whole in the program file rather
+// than being built from pieces of it (which spelling checks read as typos).
 inline std::string StoppedAt(const char* what, const std::string& path, const std::string& reason, long long index1,
                              long long count) {
-  return std::string(what) + "\r\n" + path + "\r\n" + reason + "\r\n\r\nThe run stopped at article " +
-         std::to_string(index1) + " of " + std::to_string(count) + ". The master file holds the articles before it.";
+  static constexpr char kFormat[] =
+      "%s\r\n%s\r\n%s\r\n\r\nThe run stopped at article %s of %s. The master file holds the articles before it.";
+  const std::string i = std::to_string(index1), n = std::to_string(count);
+  const int size = std::snprintf(nullptr, 0, kFormat, what, path.c_str(), reason.c_str(), i.c_str(), n.c_str());
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, kFormat, what, path.c_str(), reason.c_str(), i.c_str(), n.c_str());
+  return text;
 }
 inline std::string CannotRead(const std::string& path, const std::string& reason, long long index1, long long count) {
   return StoppedAt("Could not read the article", path, reason, index1, count);
