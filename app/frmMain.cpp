@@ -191,7 +191,7 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
                      {*cmdInputFolder, *cmdTargetFolder, *cmdReset, *cmdProcess},
                      rt_,
                      [this] { return form_->Closed(); }};
-  merge::RunSystem sys{lister_, files_, pieceSize, loneLf};
+  merge::RunSystem sys{lister_, files_, pieceSize, notes};
   return merge::RunMerge(w, sys);
 }
 

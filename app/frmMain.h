@@ -165,8 +165,9 @@ class FrmMain {
   // The size of the pieces in which a run reads a large article; tests and
   // benchmarks make it small or try others.
   size_t pieceSize = merge::kPieceSize;
-  // Counts the articles with a lone LF when set (the command-line tool).
-  merge::LoneLfTally* loneLf = nullptr;
+  // Filled by each run when set (the command-line tool): the articles with
+  // a lone LF, and a master that another program changed.
+  merge::RunNotes* notes = nullptr;
 
  private:
   forms::Runtime& rt_;

@@ -36,7 +36,9 @@ void CatchStopSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    // No SA_RESTART: a write that waits for a reader (standard output into
+    // a pipe that nobody reads) ends, rather than holding the stop up.
+    sa.sa_flags = 0;
     sigaction(sig, &sa, nullptr);
   }
 }

@@ -8,14 +8,20 @@
 #include <csignal>
 
 #include "forms/stop.h"
+#include "forms/stop_win32.h"
 
 namespace forms {
+
+int ConsoleEventSignal(unsigned long event) {
+  if (event == CTRL_C_EVENT) return SIGINT;
+  if (event == CTRL_BREAK_EVENT) return SIGBREAK;
+  return SIGTERM;
+}
+
 namespace {
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  int sig = SIGTERM;
-  if (event == CTRL_C_EVENT) sig = SIGINT;
-  if (event == CTRL_BREAK_EVENT) sig = SIGBREAK;
+  const int sig = ConsoleEventSignal(event);
   StopFlag().store(sig, std::memory_order_relaxed);
   // After a close, logoff or shutdown handler returns, Windows ends the
   // process: this one waits instead, so that the run cuts the master back

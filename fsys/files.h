@@ -46,4 +46,11 @@ class FileSystem {
 
 FileSystem& SystemFileSystem();
 
+// Standard descriptors 0 to 2 that are closed when the program starts are
+// given the null device, so that no file that the program or a library
+// opens takes one of their numbers and receives what is meant for standard
+// output or error. Returns a bit (1 << descriptor) for each that was
+// closed. Windows has no such numbers: nothing happens there.
+unsigned HoldStandardDescriptors();
+
 }  // namespace fsys

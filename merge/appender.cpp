@@ -43,7 +43,12 @@ bool MasterAppender::Close() {
 void MasterAppender::CutBack() {
   if (!file_) return;
   int64_t length = 0;
-  if (written_ > 0 && file_->Length(length) && length >= written_) file_->Truncate(length - written_);
+  if (written_ > 0 && file_->Length(length)) {
+    if (length >= written_)
+      file_->Truncate(length - written_);
+    else
+      changed_ = true;  // no length before the article can be told any more
+  }
   file_->Close();
   file_.reset();
   written_ = 0;

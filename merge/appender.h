@@ -32,7 +32,10 @@ class MasterAppender {
   bool Close();
   // The article ends early: the master goes back to its length before the
   // article, and is closed. Nothing happens when it was never opened.
+  // A master found shorter than this article made it was cut by another
+  // program: it is left as it is, and Changed() tells.
   void CutBack();
+  bool Changed() const { return changed_; }
 
   bool IsOpen() const { return file_ != nullptr; }
   // The master's path, once the first output has asked for it.
@@ -52,6 +55,7 @@ class MasterAppender {
   // length less these, taken only when it is cut back, so that a block
   // costs no call for the length.
   int64_t written_ = 0;
+  bool changed_ = false;
 };
 
 }  // namespace merge

@@ -90,7 +90,12 @@ class MergeRun {
         outcome = RunOutcome::Stopped;
         break;
       }
-      const Step step = Article(w_.files.Name(i));
+      MasterAppender master(sys_.files, [this] { return MasterPath(); });
+      const Step step = Article(w_.files.Name(i), master);
+      // An article that ended early leaves the master as it was before it,
+      // unless another program shortened it meanwhile.
+      master.CutBack();
+      if (master.Changed() && sys_.notes) sys_.notes->masterChanged = true;
       if (step != Step::Next) {
         outcome = step == Step::Stopped ? RunOutcome::Stopped : RunOutcome::Failed;
         break;
@@ -114,6 +119,10 @@ class MergeRun {
     // Buttons back, caption cleared, then the master opened if asked for.
     SetButtons(true);
     w_.wait.SetCaption("");
+    // A stop after the last check, or with no article to check it at, still
+    // keeps the master from being opened and the run from counting as
+    // complete.
+    if (outcome == RunOutcome::Completed && w_.runtime.StopRequested()) outcome = RunOutcome::Stopped;
     if (outcome != RunOutcome::Completed) return outcome;
 
     if (w_.openMaster.Value() == 1) w_.runtime.ShellOpen(MasterPath());
@@ -170,7 +179,7 @@ class MergeRun {
 
   // Counts the article when it held an LF that ends no line.
   void NoteLoneLf(const Convert& convert, const std::string& path) {
-    LoneLfTally* t = sys_.loneLf;
+    LoneLfTally* t = sys_.notes ? &sys_.notes->loneLf : nullptr;
     if (!t || !convert.LoneLf()) return;
     if (t->articles++ == 0) t->first = fsys::ShownPath(path);
   }
@@ -179,10 +188,9 @@ class MergeRun {
   // pieces are read, converted and closed into a block, which the appender
   // takes. Within one piece the whole block is held and goes out in one
   // write, after the article is closed; beyond it the output goes out
-  // whenever about one piece has gathered. Any early end leaves the master
-  // as it was before the article.
-  Step Article(const std::string& name) {
-    MasterAppender master(sys_.files, [this] { return MasterPath(); });
+  // whenever about one piece has gathered. After any early end the caller
+  // cuts the master back to its length before the article.
+  Step Article(const std::string& name, MasterAppender& master) {
     const std::string path = JoinPath(w_.inputFolder.Text(), name, sep_);
     articlePath_ = path;
     fsys::OpenArticleResult opened;

@@ -48,11 +48,20 @@ struct LoneLfTally {
   std::string first;  // the first such article's path
 };
 
+// What a run tells a command-line tool besides its outcome.
+struct RunNotes {
+  LoneLfTally loneLf;
+  // An article's output could not be taken back exactly: another program
+  // shortened the master while the article went to it, so the master's
+  // end may hold a partial block.
+  bool masterChanged = false;
+};
+
 struct RunSystem {
   fsys::Lister& lister;
   fsys::FileSystem& files;
   size_t pieceSize = kPieceSize;
-  LoneLfTally* loneLf = nullptr;  // counted when set
+  RunNotes* notes = nullptr;  // filled when set
 };
 
 // How a run ended; the messages it shows are in forms/texts.h.

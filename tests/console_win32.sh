@@ -23,8 +23,14 @@ shows() {  # shows WHAT FILE PATTERN
     fail "$1; got:" "$(cat -A "$2")"
   fi
 }
-# The terminal's cursor codes from Wine's console are dropped.
-on_console() { script -qec "$(printf '%q ' sh "$RUNNER" "$TOOL" "$@")" /dev/null | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r'; }
+# The terminal's cursor codes from Wine's console are dropped. Each run
+# ends within a moment of the tool's last line: the relay passes the rest
+# and ends with the tool, rather than after its bound of 10 s.
+on_console() {
+  script -qec "$(printf '%q ' timeout -k 2 10 sh "$RUNNER" "$TOOL" "$@")" /dev/null >raw.txt
+  case $? in 124 | 137) echo "$*" >>slow.txt ;; esac
+  sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' raw.txt | tr -d '\r'
+}
 
 on_console --bogus-ü >tty.txt
 shows "the console shows ü" tty.txt "unrecognized option '--bogus-ü'"
@@ -32,7 +38,12 @@ shows "the console shows ü" tty.txt "unrecognized option '--bogus-ü'"
 on_console in out | tr '\n' '|' >tty2-line.txt
 shows "standard error after standard output" tty2-line.txt "answer: Cancel\|quillmoss-run: the master file exists"
 
-sh "$RUNNER" "$TOOL" --bogus-ü >pipe.txt 2>&1
+timeout -k 5 20 sh "$RUNNER" "$TOOL" --bogus-ü >pipe.txt 2>&1
 shows "a pipe gets the code page's byte" pipe.txt "$(printf "unrecognized option '--bogus-\xfc'")"
 shows "a pipe's lines end in CR LF" pipe.txt "$(printf "'\r$")"
+if [ -e slow.txt ]; then
+  fail "console runs that outlasted 10 s:" "$(cat slow.txt)"
+else
+  pass
+fi
 summary

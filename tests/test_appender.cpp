@@ -84,7 +84,9 @@ class ScriptFs : public fsys::FileSystem {
 using Calls = std::vector<std::string>;
 
 // Two writes of one block, then the close, with calls that fail: the
-// master ends with whole blocks only, and closed.
+// master ends with whole blocks only, and closed; `disk` is what follows
+// the master's old content. The same for a new or empty master, whose
+// first block is cut back to nothing.
 TEST(MasterAppender, EachCallThatFails) {
   const size_t all = 1 << 20;
   struct {
@@ -93,43 +95,73 @@ TEST(MasterAppender, EachCallThatFails) {
     std::string disk, reason;
     Calls calls;
   } cases[] = {
-      {{}, all, "oldabcdef", "", {"open", "append1", "append2", "close"}},
+      {{}, all, "abcdef", "", {"open", "append1", "append2", "close"}},
       // Short writes that report success: the rest follows.
-      {{}, 2, "oldabcdef", "", {"open", "append1", "append2", "append3", "append4", "close"}},
-      {{"open"}, all, "old", "open failed", {"open"}},
+      {{}, 2, "abcdef", "", {"open", "append1", "append2", "append3", "append4", "close"}},
+      {{"open"}, all, "", "open failed", {"open"}},
       // The first write fails after it took what it could.
-      {{"append1"}, 2, "old", "append1 failed", {"open", "append1", "length", "truncate", "close"}},
+      {{"append1"}, 2, "", "append1 failed", {"open", "append1", "length", "truncate", "close"}},
       // A failure in the second write takes the first one's bytes back too.
-      {{"append2"}, all, "old", "append2 failed", {"open", "append1", "append2", "length", "truncate", "close"}},
+      {{"append2"}, all, "", "append2 failed", {"open", "append1", "append2", "length", "truncate", "close"}},
       // Without the length or the cut back the master cannot be mended; it
       // is still closed, and the write's reason is told.
-      {{"append2", "length"}, all, "oldabcdef", "append2 failed", {"open", "append1", "append2", "length", "close"}},
-      {{"append2", "truncate"}, all, "oldabcdef", "append2 failed",
+      {{"append2", "length"}, all, "abcdef", "append2 failed", {"open", "append1", "append2", "length", "close"}},
+      {{"append2", "truncate"}, all, "abcdef", "append2 failed",
        {"open", "append1", "append2", "length", "truncate", "close"}},
       // A close that fails: the master is opened once more and cut back.
-      {{"close"}, all, "old", "close failed",
+      {{"close"}, all, "", "close failed",
        {"open", "append1", "append2", "close", "open", "length", "truncate", "close"}},
   };
+  for (const std::string old : {"old", ""}) {
+    for (const auto& c : cases) {
+      const std::string what = (c.failAt.empty() ? "none" : c.failAt[0]) + ", old \"" + old + "\"";
+      Script s;
+      s.disk = old;
+      s.failAt = c.failAt;
+      s.take = c.take;
+      ScriptFs fs(s);
+      int asked = 0;
+      merge::MasterAppender m(fs, [&] {
+        ++asked;
+        return std::string("M.txt");
+      });
+      const bool ok = m.Write("abc", 3) && m.Write("def", 3) && m.Close();
+      EXPECT_EQ(ok, c.failAt.empty()) << what;
+      EXPECT_EQ(s.disk, old + c.disk) << what;
+      EXPECT_FALSE(m.Changed()) << what;
+      EXPECT_EQ(m.Reason(), c.reason) << what;
+      EXPECT_EQ(s.calls, c.calls) << what;
+      EXPECT_EQ(s.open, 0) << what;
+      EXPECT_FALSE(m.IsOpen()) << what;
+      EXPECT_EQ(asked, 1) << what;  // the path is asked once, at the first output
+      EXPECT_EQ(m.Path(), "M.txt") << what;
+    }
+  }
+}
+
+// Another program shortened the master while the article went to it:
+// its length before the article can no longer be told, so the master is
+// left as that program made it, and the appender says so.
+TEST(MasterAppender, MasterShortenedByAnotherProgram) {
+  struct {
+    size_t cutTo;
+    std::string disk;
+    bool changed;
+  } cases[] = {
+      {0, "", true},
+      {5, "oldab", true},
+  };
   for (const auto& c : cases) {
-    const std::string what = c.failAt.empty() ? "none" : c.failAt[0];
     Script s;
-    s.failAt = c.failAt;
-    s.take = c.take;
     ScriptFs fs(s);
-    int asked = 0;
-    merge::MasterAppender m(fs, [&] {
-      ++asked;
-      return std::string("M.txt");
-    });
-    const bool ok = m.Write("abc", 3) && m.Write("def", 3) && m.Close();
-    EXPECT_EQ(ok, c.failAt.empty()) << what;
-    EXPECT_EQ(s.disk, c.disk) << what;
-    EXPECT_EQ(m.Reason(), c.reason) << what;
-    EXPECT_EQ(s.calls, c.calls) << what;
-    EXPECT_EQ(s.open, 0) << what;
-    EXPECT_FALSE(m.IsOpen()) << what;
-    EXPECT_EQ(asked, 1) << what;  // the path is asked once, at the first output
-    EXPECT_EQ(m.Path(), "M.txt") << what;
+    merge::MasterAppender m(fs, [] { return std::string("M.txt"); });
+    ASSERT_TRUE(m.Write("abc", 3));
+    ASSERT_TRUE(m.Write("def", 3));
+    s.disk.resize(c.cutTo);
+    m.CutBack();
+    EXPECT_EQ(s.disk, c.disk) << c.cutTo;
+    EXPECT_EQ(m.Changed(), c.changed) << c.cutTo;
+    EXPECT_EQ(s.open, 0) << c.cutTo;
   }
 }
 

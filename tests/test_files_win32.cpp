@@ -279,11 +279,13 @@ TEST(FilesWin32, ArticlesBeyondTheOrdinaryPathLength) {
 
 // Every name comes back from the form the core holds, whatever the code
 // page: the code page's own names as its bytes, the rest in the wide form,
-// a name that starts with the mark's byte and a lone surrogate among them.
+// a name that starts with the mark's byte and a lone surrogate among them,
+// and the last and first code points of each length in UTF-8.
 TEST(FilesWin32, CoreNamesGiveTheNameBack) {
   using namespace fsys::win32;
-  const std::wstring names[] = {L"a.txt", L"caf\u00E9.txt", L"\u041F\u0440\u0438.txt", L"\U0001F600.txt",
-                                L"\x01x.txt", L"\xD800.txt", L"\xDC00\xD83D.txt", L"\u00FF\u0178.txt"};
+  const std::wstring names[] = {L"a.txt",         L"caf\u00E9.txt",     L"\u041F\u0440\u0438.txt", L"\U0001F600.txt",
+                                L"\x01x.txt",     L"\xD800.txt",        L"\xDC00\xD83D.txt",       L"\u00FF\u0178.txt",
+                                L"\x7F\x80.txt",  L"\u07FF\u0800.txt", L"\xFFFF.txt",             L"\U00010000.txt"};
   for (const std::wstring& name : names) {
     const std::string core = CoreName(name.c_str());
     EXPECT_EQ(WidePath("C:\\In\\" + core), L"C:\\In\\" + name) << core;

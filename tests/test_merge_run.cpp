@@ -152,6 +152,14 @@ TEST_F(MergeRun, EmptyFolderWritesNothing) {
   rt.answers = {Answer::Yes};
   EXPECT_EQ(Process(), RunOutcome::Completed);
   EXPECT_FALSE(MasterExists());
+
+  // A stop while the empty folder is listed: no article sees it, yet the
+  // run stops and opens nothing.
+  frm.chkOpenMaster->SetValue(1);
+  forms::StopFlag() = SIGINT;
+  EXPECT_EQ(Process(), RunOutcome::Stopped);
+  EXPECT_TRUE(rt.opened.empty());
+  EXPECT_TRUE(AllButtons(true));
 }
 
 TEST_F(MergeRun, EmptyArticlesAreCountedButAddNothing) {
@@ -336,7 +344,8 @@ TEST_F(MergeRun, ArticleThatChangesWhileItIsRead) {
 // The window closed, or the program asked to end at once (a signal, the
 // end of the session), at a pump of the run. A close lets the article that
 // is under way finish its block; a stop cuts the master back to its length
-// before that article. Either way the run opens nothing more.
+// before that article. Either way the run opens nothing more, and the
+// master is not handed to the shell.
 TEST_F(MergeRun, EarlyEnds) {
   std::string lines;
   for (int i = 0; i < 20; ++i) lines += "line " + std::to_string(10 + i) + "\r\n";
@@ -357,16 +366,20 @@ TEST_F(MergeRun, EarlyEnds) {
       {"stop at a's caption", Stop, 1, 0, RunOutcome::Stopped, "old", 0, 0},
       {"stop inside b", Stop, 2, 10, RunOutcome::Stopped, "old" + kBlockX, 2, -1},
       {"stop after a", Stop, 1, 3, RunOutcome::Stopped, "old" + kBlockX, 1, 1},
+      // The last article's own pump: no article is left to see it.
+      {"stop after c", Stop, 3, 3, RunOutcome::Stopped, "old" + kBlockX + blockB + kBlockX, 3, 3},
   };
   qmtest::TempDir::WriteFile(in + "a.txt", "x");
   qmtest::TempDir::WriteFile(in + "b.txt", lines);
   qmtest::TempDir::WriteFile(in + "c.txt", "x");
+  frm.chkOpenMaster->SetValue(1);
   for (size_t piece : {merge::kPieceSize, size_t{8}}) {
     for (const auto& c : cases) {
       qmtest::TempDir::WriteFile(out + "Master.txt", "old");
       form->closed = false;
       rt.answers = {Answer::No};
       rt.messages.clear();
+      rt.opened.clear();
       captions.clear();
       fs.articleOpens = fs.masterOpens = 0;
       size_t seen = 0;
@@ -398,6 +411,7 @@ TEST_F(MergeRun, EarlyEnds) {
       const int masters = c.masters >= 0 ? c.masters : piece == 8 ? 2 : 1;
       EXPECT_EQ(fs.masterOpens, masters) << c.when << ", piece " << piece;
       EXPECT_EQ(rt.messages.size(), 1u) << c.when;  // the prompt alone
+      EXPECT_TRUE(rt.opened.empty()) << c.when;
       EXPECT_TRUE(AllButtons(true));
     }
   }

@@ -120,14 +120,17 @@ std::string EscapeLine(std::string_view text) { return Escape(text, true); }
 // backslashes (Windows paths) stay as they are.
 std::string ForPeople(std::string_view text) { return Escape(text, false); }
 
-// Standard output, the run's report. The first write that fails is kept
-// and nothing more is written; the caller reports it once the run is over.
+// Standard output, the run's report: one line per event, each written as
+// it comes on a terminal, in pieces of 64 KiB otherwise. The first write
+// that fails is kept and nothing more is written; the caller reports it
+// once the run is over.
 class Report {
  public:
   // `error`: the error that standard output meets from the start (it is
   // closed), or 0; it counts once something is to be written, as a tool
   // that writes nothing has nothing to report.
   void Start(int error) { startError_ = error; }
+  void LineByLine(bool on) { lineByLine_ = on; }
 
   void Line(std::string_view head, std::string_view text) {
     std::string s(head);
@@ -141,19 +144,19 @@ class Report {
       error_ = startError_;
       return;
     }
-    errno = 0;
-    if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size() || std::ferror(stdout)) Fail();
+    pending_ += s;
+    if (lineByLine_ || pending_.size() >= kPiece) Flush();
   }
   void Flush() {
-    if (!error_ && std::fflush(stdout) != 0) Fail();
+    if (!error_ && !pending_.empty()) error_ = tools::WriteOutput(pending_.data(), pending_.size());
+    pending_.clear();
   }
   int error() const { return error_; }
 
  private:
-  void Fail() {
-    const int err = tools::OutputWriteError();
-    error_ = err ? err : EIO;
-  }
+  static constexpr size_t kPiece = 1 << 16;
+  std::string pending_;
+  bool lineByLine_ = false;
   int startError_ = 0;
   int error_ = 0;
 };
@@ -261,7 +264,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
 
 // The one place that drives the window: it fills the fields as a user
 // would, answers the prompt from the options and clicks Process.
-merge::RunOutcome ClickProcess(const Options& o, merge::LoneLfTally& loneLf) {
+merge::RunOutcome ClickProcess(const Options& o, merge::RunNotes& notes) {
   forms::headless::HeadlessRuntime rt;
   rt.NoEventsToPump();
   rt.answers.push_back(o.answer.value_or(forms::Answer::Cancel));
@@ -291,17 +294,22 @@ merge::RunOutcome ClickProcess(const Options& o, merge::LoneLfTally& loneLf) {
   if (o.master) frm.txtMasterFilename->SetText(*o.master);
   if (o.separator) frm.txtArticleSeparator->SetText(*o.separator);
   if (o.open) frm.chkOpenMaster->SetValue(1);
-  frm.loneLf = &loneLf;
+  frm.notes = &notes;
   return frm.cmdProcess_Click();
 }
 
-int RunStatus(merge::RunOutcome outcome) {
+int RunStatus(merge::RunOutcome outcome, const merge::RunNotes& notes) {
+  if (outcome == merge::RunOutcome::Stopped) {
+    report.Flush();  // the events first, as for any line on standard error
+    return tools::StoppedStatus(kName, notes.masterChanged);
+  }
+  // The master cannot be mended once another program has cut it.
+  if (notes.masterChanged) Diagnose(tools::kMasterChanged);
   switch (outcome) {
     case merge::RunOutcome::Completed: return 0;
     case merge::RunOutcome::BadInput:
     case merge::RunOutcome::BadTarget:
     case merge::RunOutcome::Cancelled: return 1;
-    case merge::RunOutcome::Stopped: return tools::StoppedStatus(kName);
     default: return 2;
   }
 }
@@ -314,17 +322,6 @@ void NoteLoneLf(const merge::LoneLfTally& t) {
            " an LF without a CR before it, the first being " + ForPeople(t.first));
   Diagnose("note: only CR LF ends a line, so such an LF stays inside its line; convert the articles "
            "first, for instance with unix2dos");
-}
-
-// Standard output, one line per event: as each happens on a terminal, in
-// large pieces otherwise (also where the C library takes a device such as
-// NUL for a console).
-void SetOutputBuffering() {
-  static char buffer[1 << 16];
-  if (tools::OutputIsTerminal())
-    std::setvbuf(stdout, nullptr, _IONBF, 0);  // each line is one write
-  else
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 }
 
 // The report's write error, once all is done, and the status that says so.
@@ -342,9 +339,12 @@ int main(int argc, char** argv) {
   Options options;
   if (const auto done = Parse(argc, argv, options)) return Finish(*done);
   forms::CatchStopSignals();
-  SetOutputBuffering();
-  merge::LoneLfTally loneLf;
-  const int status = RunStatus(ClickProcess(options, loneLf));
-  NoteLoneLf(loneLf);
+  // Each line shows as it happens on a terminal (a console on Windows,
+  // not a device such as NUL that the C library takes for one).
+  report.LineByLine(tools::OutputIsTerminal());
+  merge::RunNotes notes;
+  const merge::RunOutcome outcome = ClickProcess(options, notes);
+  const int status = RunStatus(outcome, notes);
+  NoteLoneLf(notes.loneLf);
   return Finish(status);
 }

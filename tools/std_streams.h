@@ -2,6 +2,8 @@
 // picked in CMake.
 #pragma once
 
+#include <cstddef>
+
 namespace tools {
 
 // Readies the standard streams first thing in main: a broken pipe becomes
@@ -17,8 +19,10 @@ int PrepareStandardStreams();
 // should show as it is written.
 bool OutputIsTerminal();
 
-// The errno of the write to standard output that has just failed, read
-// before any other call: EPIPE for a closed pipe in both builds.
-int OutputWriteError();
+// Writes all of `data` to standard output. Returns 0, or the errno of the
+// write that failed: EPIPE for a closed pipe in both builds. Once a stop
+// has been requested a write never waits for long: one that a reader
+// holds up ends with EINTR.
+int WriteOutput(const char* data, size_t size);
 
 }  // namespace tools

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "tools/console_win32.h"
 #include "tools/std_streams.h"
@@ -23,12 +24,15 @@ int PrepareStandardStreams() {
 
 bool OutputIsTerminal() { return consoleOutput; }
 
-// The C library calls a pipe whose reader has gone EINVAL.
-int OutputWriteError() {
+// Through the C library, which keeps text mode. It calls a pipe whose
+// reader has gone EINVAL.
+int WriteOutput(const char* data, size_t size) {
+  errno = 0;
+  if (std::fwrite(data, 1, size, stdout) == size && std::fflush(stdout) == 0) return 0;
   const int err = errno;
   const DWORD last = GetLastError();
   if (err == EINVAL && (last == ERROR_NO_DATA || last == ERROR_BROKEN_PIPE)) return EPIPE;
-  return err;
+  return err ? err : EIO;
 }
 
 }  // namespace tools

@@ -9,9 +9,13 @@
 
 namespace tools {
 
-inline int StoppedStatus(const char* program) {
+// What a master that another program shortened during the run may hold.
+inline constexpr char kMasterChanged[] = "the master file was changed by another program; its end may hold a partial block";
+
+inline int StoppedStatus(const char* program, bool masterChanged) {
   const int sig = forms::StopSignal();
-  std::fprintf(stderr, "%s: stopped by signal %d; the master file holds whole blocks only\n", program, sig);
+  std::fprintf(stderr, "%s: stopped by signal %d; %s\n", program, sig,
+               masterChanged ? kMasterChanged : "the master file holds whole blocks only");
   return 128 + sig;
 }
 

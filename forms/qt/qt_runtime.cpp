@@ -3,8 +3,8 @@
 // Qt's own, QMessageBox without icon, the throttled pump, the home folder
 // for the first picker, shell open through QDesktopServices, the event
 // loop that ends after the running handler or on a stop signal, the folder
-// picker) and forms::CreatePlatformRuntime, which first checks for a
-// display.
+// picker) and forms::CreatePlatformRuntime, which first gives closed
+// standard descriptors the null device and checks for a display.
 // Leaves out: common controls, as Qt's widgets take the desktop's style
 // themselves.
 #include "forms/qt/qt_runtime.h"
@@ -33,6 +33,7 @@
 #include "forms/stop.h"
 #include "forms/texts.h"
 #include "forms/toolkit.h"
+#include "fsys/files.h"
 
 namespace forms::qt {
 
@@ -193,6 +194,9 @@ namespace forms {
 // Without a display Qt would abort after several lines; one line names the
 // display instead.
 std::unique_ptr<Runtime> CreatePlatformRuntime(int& argc, char** argv) {
+  // Before the display's connection, Qt's descriptors and the stop pipe
+  // are made: none of them may take the number of a closed standard one.
+  fsys::HoldStandardDescriptors();
   std::string problem;
   if (!qt::DisplayAvailable(argc, argv, problem)) {
     // fprintf, a call glibc checks: the program's only one, which the

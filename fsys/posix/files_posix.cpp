@@ -140,4 +140,14 @@ FileSystem& SystemFileSystem() {
   return fs;
 }
 
+unsigned HoldStandardDescriptors() {
+  unsigned closed = 0;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free number, which is this one.
+    if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == fd) closed |= 1u << fd;
+  }
+  return closed;
+}
+
 }  // namespace fsys

@@ -186,4 +186,6 @@ FileSystem& SystemFileSystem() {
   return fs;
 }
 
+unsigned HoldStandardDescriptors() { return 0; }
+
 }  // namespace fsys
