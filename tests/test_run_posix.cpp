@@ -12,6 +12,7 @@
 #include <functional>
 #include <thread>
 
+#include "forms/texts.h"
 #include "fsys/probe.h"
 #include "real_run.h"
 #include "run_fixture.h"
@@ -108,7 +109,7 @@ TEST_F(SwappedArticle, IsNotReadAndHoldsNothingUp) {
     EXPECT_FALSE(freed) << c.what << ": the run waited at the open";
     EXPECT_EQ(outcome, merge::RunOutcome::Failed) << c.what;
     ASSERT_EQ(rt.messages.size(), 1u) << c.what;
-    EXPECT_EQ(rt.messages[0].text, "Could not read the article " + b + ": " + c.reason);
+    EXPECT_EQ(rt.messages[0].text, texts::CannotRead(b, c.reason, 2, 2));
     EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), qmtest::kBlockX) << c.what;
     qmtest::stdfs::remove_all(b);
   }
