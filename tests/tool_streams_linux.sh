@@ -46,7 +46,7 @@ PY
 IN="$T/"$'in\\notes\r\x01\x1b[2J\x7f\tdir'
 OUT="$T/"$'out\nopen: evil.txt'
 HIGH=$(for i in $(seq 128 255); do printf "\\x$(printf %x "$i")"; done)
-NAME=$'M\\n\ranswer: Yes\x1f\nprogress: é'"$HIGH.txt"
+NAME=$'M\\n\ranswer: Yes\x1f\x7f\nprogress: é'"$HIGH.txt"
 mkdir "$IN" "$OUT"
 printf 'x' >"$IN/"$'a\nanswer: Yes.txt'
 printf 'y' >"$IN/"$'b\\x41.txt'
@@ -70,7 +70,7 @@ check "odd names: failure lines" events "$T/stdout" message "$PROMPT" answer No 
   progress "Please wait processing (1/2)..." message "$FAILURE" answer OK progress ""
 # There, for people, only control bytes are escaped: a backslash stays.
 check "odd names: failure on stderr" test "$(cat "$T/stderr")" = \
-  "quillmoss-run: Could not write the master file\\r\\n$T/out\\nopen: evil.txt/M\\n\\ranswer: Yes\\x1F\\nprogress: é$HIGH.txt\\r\\nNo space left on device\\r\\n\\r\\nThe run stopped at article 1 of 2. The master file holds the articles before it."
+  "quillmoss-run: Could not write the master file\\r\\n$T/out\\nopen: evil.txt/M\\n\\ranswer: Yes\\x1F\\x7F\\nprogress: é$HIGH.txt\\r\\nNo space left on device\\r\\n\\r\\nThe run stopped at article 1 of 2. The master file holds the articles before it."
 # With both streams in one file, that line follows the events that led to
 # it, and the run's last event follows it.
 timeout -k 5 20 "$RUN" -a no -m "$NAME" "$IN" "$OUT" >"$T/both" 2>&1
