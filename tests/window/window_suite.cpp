@@ -300,12 +300,11 @@ TEST_F(Window, SeparatorTypedWhileARunWorks) {
   EXPECT_EQ(master, "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n<p>x</p>\r\n\r\n##\r\n\r\n");
 }
 
-// Articles that open slowly, as on a slow network share.
-class SlowOpens final : public fsys::FileSystem {
+// The real file system; each fault below overrides the one call it spoils.
+class RealFs : public fsys::FileSystem {
  public:
   std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
                                           std::string& reason) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     return real.OpenArticle(path, r, reason);
   }
   std::unique_ptr<fsys::File> OpenMaster(const std::string& path, fsys::Status& st) override {
@@ -315,6 +314,16 @@ class SlowOpens final : public fsys::FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
 
   fsys::FileSystem& real = fsys::SystemFileSystem();
+};
+
+// Articles that open slowly, as on a slow network share.
+class SlowOpens final : public RealFs {
+ public:
+  std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
+                                          std::string& reason) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return real.OpenArticle(path, r, reason);
+  }
 };
 
 // A pump handles input once it has waited a few milliseconds, however slow
@@ -332,24 +341,16 @@ TEST_F(Window, QueuedTypingReachesTheArticleBeingWorkedOn) {
 
 // A master that cannot be opened: the run's message comes while the
 // buttons are off.
-class NoMaster final : public fsys::FileSystem {
+class NoMaster final : public RealFs {
  public:
-  std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
-                                          std::string& reason) override {
-    return real.OpenArticle(path, r, reason);
-  }
   std::unique_ptr<fsys::File> OpenMaster(const std::string&, fsys::Status& st) override {
     st = fsys::Status::Fail("refused");
     return nullptr;
   }
-  fsys::Status Delete(const std::string& path) override { return real.Delete(path); }
-  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
-
-  fsys::FileSystem& real = fsys::SystemFileSystem();
 };
 
 // An article that cannot be read, among others that can.
-class UnreadableB final : public fsys::FileSystem {
+class UnreadableB final : public RealFs {
  public:
   std::unique_ptr<fsys::File> OpenArticle(const std::string& path, fsys::OpenArticleResult& r,
                                           std::string& reason) override {
@@ -360,13 +361,6 @@ class UnreadableB final : public fsys::FileSystem {
     }
     return real.OpenArticle(path, r, reason);
   }
-  std::unique_ptr<fsys::File> OpenMaster(const std::string& path, fsys::Status& st) override {
-    return real.OpenMaster(path, st);
-  }
-  fsys::Status Delete(const std::string& path) override { return real.Delete(path); }
-  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
-
-  fsys::FileSystem& real = fsys::SystemFileSystem();
 };
 
 // A failure during the run says, in the message box itself, where the run
