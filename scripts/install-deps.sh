@@ -12,7 +12,8 @@ export DEBIAN_FRONTEND=noninteractive
 COMMON=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev)
 # file: CPack's .deb generator asks it about every file it packs.
 LINUX=(qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra file)
-WINDOWS=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine)
+# wixl and msitools build and read the installer; python3 packs it and the zip.
+WINDOWS=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine wixl msitools python3)
 # The tests of both trees, the package check, screenshots and benchmarks.
 EXTRA=(
   git zip python3 file util-linux libbenchmark-dev strace procps

@@ -2,7 +2,7 @@
 # sequences of the picker and the icons, the program's resources and zip,
 # and the DLL search. The window tests link the program's resources, so
 # that pictures, cursor and manifest are the program's own.
-qm_require_targets(qm_forms_win32 qm_program_res qm_dll_search quillmoss quillmoss-run quillmoss_zip)
+qm_require_targets(qm_forms_win32 qm_program_res qm_dll_search quillmoss quillmoss-run quillmoss_zip quillmoss_msi)
 
 qm_add_test(window_tests_win32 SOURCES window/window_suite.cpp window/driver_win32.cpp
   LIBS qm_app qm_forms_win32 qm_program_res oleacc)
@@ -41,6 +41,27 @@ add_test(NAME quillmoss_exe_and_zip
           -DTOOL=$<TARGET_FILE:quillmoss-run>
           -DZIP=$<TARGET_PROPERTY:quillmoss_zip,QM_ZIP_FILE> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/zip-check
           -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exe_win32.cmake)
+
+# The installer under Wine, with an older version of it packed by the same
+# command, to upgrade from and to refuse as a downgrade.
+set(_older ${CMAKE_CURRENT_BINARY_DIR}/msi-older/quillmoss-0.90-win32.msi)
+get_target_property(_msi_command quillmoss_msi QM_MSI_COMMAND)
+list(TRANSFORM _msi_command REPLACE "^OUT$" ${_older})
+list(TRANSFORM _msi_command REPLACE "^VERSION$" 0.9.0)
+get_target_property(_msi_depends quillmoss_msi QM_MSI_DEPENDS)
+add_custom_command(OUTPUT ${_older}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/msi-older
+  COMMAND ${_msi_command}
+  DEPENDS ${_msi_depends}
+  COMMENT "Building an older installer for the upgrade test"
+  VERBATIM)
+add_custom_target(quillmoss_msi_older ALL DEPENDS ${_older})
+get_target_property(_publisher quillmoss_msi QM_PUBLISHER)
+add_test(NAME quillmoss_msi
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/msi_win32.sh $<TARGET_PROPERTY:quillmoss_msi,QM_MSI_FILE> ${_older}
+    $<TARGET_PROPERTY:quillmoss_zip,QM_ZIP_FILE> ${PROJECT_SOURCE_DIR}/res/app.ico ${QM_VERSION} ${_publisher}
+    ${QM_PRODUCT_URL} ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(quillmoss_msi PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${QM_WINE_ENV}")
 
 # Planted msimg32.dll and oleacc.dll in a folder of their own, beside a
 # test that starts as the programs do and a control that does not; Wine is
