@@ -2,6 +2,10 @@
 # hicolor icons, man pages and the .deb package. QM_APP_ID, QM_PRODUCT_URL,
 # QM_MAINTAINER, QM_COPYRIGHT and the release date come from the top level.
 include(GNUInstallDirs)
+# Installed folders are 755 whatever the umask, so that the package is the
+# same whoever builds it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Settings a distributor sets for their own package (QM_MAINTAINER is set
 # at the top level).
@@ -58,6 +62,12 @@ foreach(size 16 24 32 48 64 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME ${QM_APP_ID}.png)
 endforeach()
+
+# Every file of the package dated SOURCE_DATE_EPOCH, which CPack takes
+# from its environment: the project file that cpack reads sets it.
+set(_cpack_epoch ${CMAKE_CURRENT_BINARY_DIR}/linux/cpack-epoch.cmake)
+file(WRITE ${_cpack_epoch} "set(ENV{SOURCE_DATE_EPOCH} ${QM_SOURCE_DATE_EPOCH})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${_cpack_epoch})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmoss)
