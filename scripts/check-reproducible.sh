@@ -26,7 +26,8 @@ commit=$(git rev-parse HEAD)
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "note: uncommitted changes are not part of the check; it builds $commit"
 work=$(mktemp -d /tmp/quillmoss-reproducible.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# Kept when something differs, for a closer look.
+trap '[ "${status:-1}" = 0 ] && rm -rf "$work"' EXIT
 chmod 755 "$work"
 
 # build DIR: clones the commit into DIR and builds the chosen artefacts.
@@ -76,5 +77,9 @@ for pattern in "${artefacts[@]}"; do
     fi
   done
 done
-[ $status = 0 ] && echo "reproducible: every artefact of $commit is the same in both builds"
+if [ $status = 0 ]; then
+  echo "reproducible: every artefact of $commit is the same in both builds"
+else
+  echo "both builds are kept in $work"
+fi
 exit $status
