@@ -2,10 +2,11 @@
 # hicolor icons, man pages and the .deb package. QM_APP_ID, QM_PRODUCT_URL,
 # QM_MAINTAINER, QM_COPYRIGHT and the release date come from the top level.
 include(GNUInstallDirs)
-# Installed folders are 755 whatever the umask, so that the package is the
-# same whoever builds it.
+# Installed folders, and the package's, are 755 whatever the umask, so
+# that the package is the same whoever builds it.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
 # Settings a distributor sets for their own package (QM_MAINTAINER is set
 # at the top level).
