@@ -2,11 +2,6 @@
 # hicolor icons, man pages and the .deb package. QM_APP_ID, QM_PRODUCT_URL,
 # QM_MAINTAINER, QM_COPYRIGHT and the release date come from the top level.
 include(GNUInstallDirs)
-# Installed folders, and the package's, are 755 whatever the umask, so
-# that the package is the same whoever builds it.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
 # Settings a distributor sets for their own package (QM_MAINTAINER is set
 # at the top level).
@@ -69,6 +64,8 @@ endforeach()
 set(_cpack_epoch ${CMAKE_CURRENT_BINARY_DIR}/linux/cpack-epoch.cmake)
 file(WRITE ${_cpack_epoch} "set(ENV{SOURCE_DATE_EPOCH} ${QM_SOURCE_DATE_EPOCH})\n")
 set(CPACK_PROJECT_CONFIG_FILE ${_cpack_epoch})
+# Its folders 755 whatever the builder's umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/linux/cpack-folders.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmoss)
