@@ -64,8 +64,10 @@ endforeach()
 set(_cpack_epoch ${CMAKE_CURRENT_BINARY_DIR}/linux/cpack-epoch.cmake)
 file(WRITE ${_cpack_epoch} "set(ENV{SOURCE_DATE_EPOCH} ${QM_SOURCE_DATE_EPOCH})\n")
 set(CPACK_PROJECT_CONFIG_FILE ${_cpack_epoch})
-# Its folders 755 whatever the builder's umask.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/linux/cpack-folders.cmake)
+# Its folders and archive members with fixed modes whatever the builder's
+# umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/linux/cpack-modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/linux/cpack-modes.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmoss)
