@@ -122,7 +122,6 @@ def set_summary(path, code, epoch):
         f.write(data)
 
 
-
 def main():
     out, wxs, epoch, version, manufacturer, contact, url, icon = sys.argv[1:9]
     files = sys.argv[9:]
