@@ -67,6 +67,9 @@ msiinfo export new.msi Property | tr -d '\r' >properties
 grep -q '^ALLUSERS' properties && bad "the package sets ALLUSERS: it would not install per user"
 grep -qxF "ProductVersion	$version" properties || bad "the product version is not $version"
 code=$(sed -n 's/^ProductCode\t//p' properties)
+msiinfo export new.msi LaunchCondition | grep -qF "A newer version of Quillmoss is already installed." ||
+  bad "the package has no downgrade message"
+msiinfo tables new.msi | grep -qx Environment && bad "the package changes the environment (the PATH)"
 
 # A leftover of an earlier run that failed half-way goes first.
 for m in new.msi old.msi; do msiexec /x $m >/dev/null 2>&1; msiexec /x $m ALLUSERS=1 >/dev/null 2>&1; done
