@@ -4,8 +4,8 @@
 # quillmoss-run.exe, the zip and the installer) and the .deb in each, the
 # second build in another folder depth, time zone and umask, and as the
 # user nobody when run as root, and compares every artefact byte for byte.
-# Each build compiles everything (no ccache), so this takes a while: about
-# six minutes on two cores. Exits non-zero when anything differs.
+# Each build compiles everything (no ccache), so this takes a while: three
+# to six minutes on two cores. Exits non-zero when anything differs.
 #   bash scripts/check-reproducible.sh [windows|linux]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
