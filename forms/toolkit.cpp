@@ -3,6 +3,8 @@
 // rather than cut it.
 #include "forms/toolkit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <new>
 #include <system_error>
@@ -75,6 +77,29 @@ double FitPoints(double points, const std::function<bool(double points)>& fits) 
   constexpr double kStep = 0.25, kLeast = 6.0;
   while (points - kStep >= kLeast && !fits(points)) points -= kStep;
   return points;
+}
+
+namespace {
+
+double Luminance(Color c) {
+  auto lin = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.red) + 0.7152 * lin(c.green) + 0.0722 * lin(c.blue);
+}
+
+}  // namespace
+
+double ContrastRatio(Color a, Color b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color ReadableOn(Color fore, Color back) {
+  if (ContrastRatio(fore, back) >= 4.5) return fore;
+  const Color black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
+  return ContrastRatio(black, back) >= ContrastRatio(white, back) ? black : white;
 }
 
 }  // namespace forms

@@ -73,4 +73,11 @@ class PumpThrottle {
 // fits at a size; the size to use is returned.
 double FitPoints(double points, const std::function<bool(double points)>& fits);
 
+// The contrast ratio of two colours, 1 to 21, by their relative luminance.
+double ContrastRatio(Color a, Color b);
+// The text colour to paint on `back`: `fore` when it reads there (4.5 to 1
+// at least), else black or white, whichever reads better; both colours are
+// given as red, green and blue.
+Color ReadableOn(Color fore, Color back);
+
 }  // namespace forms

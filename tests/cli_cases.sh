@@ -60,6 +60,22 @@ for want in '--master=NAME' '--separator=TEXT' '--answer=ANSWER' '--open' '--ver
   t 0 "~$want" '' --help
 done
 
+# The statuses of a stop, as the platform names its requests.
+if [ ${#RUNNER[@]} -gt 0 ]; then
+  for want in '^  130  Ctrl\+C stopped the run$' '^  149  Ctrl\+Break stopped the run$' '^  143  closing the console'; do
+    t 0 "~$want" '' --help
+  done
+  # cmd's "in\" out\ arrives as one argument, in" out\ : standard error
+  # says why, and how to write it.
+  HINT=$(cat <<'END'
+~^quillmoss-run: note: in 'in" out[\]' a backslash just before a closing quote kept that quote, .*\("in"\) or with it doubled \("in[\][\]"\)$
+END
+  )
+  t 64 '' "$HINT" 'in" out\'
+else
+  t 0 '~^  128\+N  SIGINT, SIGTERM or SIGHUP' '' --help
+fi
+
 # Usage errors: nothing on standard output, the problem on standard error.
 t 64 '' "quillmoss-run: unrecognized option '--bogus'" --bogus in out
 t 64 '' "quillmoss-run: unrecognized option '--bogus=1'" in --bogus=1 out

@@ -220,6 +220,9 @@ TEST_F(ProgramResources, ManifestNamesTheProgramAndCommonControls6) {
   EXPECT_EQ(Count(xml, "<dependency>"), 1u);
   EXPECT_EQ(Count(xml, "<dependentAssembly>"), 1u);
   EXPECT_EQ(Count(xml, "<assemblyIdentity"), 2u);
+  // Run with the user's own rights, so that no write is virtualised.
+  EXPECT_EQ(Count(xml, "<requestedExecutionLevel"), 1u);
+  EXPECT_EQ(Attributes(xml, xml.find("<requestedExecutionLevel")).at("level"), "asInvoker");
 
   const auto self = Attributes(xml, xml.find("<assemblyIdentity"));
   EXPECT_LT(xml.find("<assemblyIdentity"), dep);

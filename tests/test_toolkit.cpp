@@ -70,6 +70,30 @@ TEST(FitPoints, QuarterPointsDownToSixAndNoFurther) {
   }
 }
 
+// The progress strip's text in the desktop schemes: the scheme's text
+// colour where it reads, else black or white, always at 4.5 to 1 or more.
+TEST(ReadableOn, SchemeTextGivesWayOnlyWhereItDoesNotRead) {
+  using forms::Rgb;
+  struct {
+    const char* scheme;
+    forms::Color text, strip, expect;
+  } cases[] = {
+      {"standard", Rgb(0, 0, 0), Rgb(227, 227, 227), Rgb(0, 0, 0)},
+      {"high contrast black", Rgb(255, 255, 255), Rgb(192, 192, 192), Rgb(0, 0, 0)},
+      {"high contrast white", Rgb(0, 0, 0), Rgb(192, 192, 192), Rgb(0, 0, 0)},
+      {"dark strip", Rgb(255, 255, 255), Rgb(64, 64, 64), Rgb(255, 255, 255)},
+      {"mid grey text on dark", Rgb(128, 128, 128), Rgb(40, 40, 40), Rgb(255, 255, 255)},
+      {"yellow on mid blue", Rgb(255, 255, 0), Rgb(0, 0, 160), Rgb(255, 255, 0)},
+  };
+  for (const auto& c : cases) {
+    const forms::Color got = forms::ReadableOn(c.text, c.strip);
+    EXPECT_EQ(got, c.expect) << c.scheme;
+    EXPECT_GE(forms::ContrastRatio(got, c.strip), 4.5) << c.scheme;
+  }
+  EXPECT_NEAR(forms::ContrastRatio(Rgb(0, 0, 0), Rgb(255, 255, 255)), 21.0, 1e-9);
+  EXPECT_NEAR(forms::ContrastRatio(Rgb(255, 255, 255), Rgb(192, 192, 192)), 1.8, 0.05);
+}
+
 // The first pump dispatches; after each dispatch the next is not due for
 // the interval, then due again on its own, with no pump in between to look
 // at a clock. A throttle that never throttles fails the first check.

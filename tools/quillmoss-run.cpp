@@ -11,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frmMain.h"
 #include "forms/headless/headless.h"
 #include "tools/desktop_open.h"
 #include "tools/stop_status.h"
+#include "tools/tool_platform.h"
 #include "tools/std_streams.h"
 
 namespace {
@@ -70,9 +72,10 @@ Exit status:
       written or deleted
   3   the run reached its end, but standard output could not be written
   64  the command line was wrong
-  128+N  SIGINT, SIGTERM or SIGHUP (signal N) stopped the run; the master
-      file is cut back to its length before the article it was on
+)";
 
+// Then the statuses of a stop (tools/tool_platform.h), and the rest.
+const char kHelpEnd[] = R"(
 A failing standard output (a full disk, a pipe closed early) never stops
 the run; the write error is reported on standard error once it has ended.
 
@@ -192,8 +195,20 @@ const option* LongOption(int val) {
   return nullptr;
 }
 
+// The command line, for the notes on quoting.
+std::vector<std::string> arguments;
+
+// A note for each argument that quoting has run together with others.
+void QuoteHints(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (const std::string hint = tools::QuoteHint(a); !hint.empty())
+      std::fprintf(stderr, "%s: %s\n", kName, ForPeople(hint).c_str());
+}
+
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kName, problem.c_str(), kName);
+  std::fprintf(stderr, "%s: %s\n", kName, problem.c_str());
+  QuoteHints(arguments);
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", kName);
   return kUsageError;
 }
 
@@ -246,6 +261,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       case 'o': o.open = true; break;
       case 'h':
         report.Put(kHelp);
+        report.Put(tools::StopStatusHelp());
+        report.Put(kHelpEnd);
         return 0;
       case 'V':
         report.Put(kVersion);
@@ -259,6 +276,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
   if (operands > 2) return UsageError(std::string("extra operand '") + argv[optind + 2] + "'");
   o.input = argv[optind];
   o.target = argv[optind + 1];
+  QuoteHints({o.input, o.target, o.master.value_or("")});
   return std::nullopt;
 }
 
@@ -336,8 +354,12 @@ int Finish(int status) {
 
 int main(int argc, char** argv) {
   report.Start(tools::PrepareStandardStreams());
+  arguments = tools::Arguments(argc, argv);
+  std::vector<char*> args;
+  for (std::string& a : arguments) args.push_back(a.data());
+  args.push_back(nullptr);
   Options options;
-  if (const auto done = Parse(argc, argv, options)) return Finish(*done);
+  if (const auto done = Parse(static_cast<int>(arguments.size()), args.data(), options)) return Finish(*done);
   forms::CatchStopSignals();
   // Each line shows as it happens on a terminal (a console on Windows,
   // not a device such as NUL that the C library takes for one).

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "forms/stop.h"
+#include "tools/tool_platform.h"
 
 namespace tools {
 
@@ -14,7 +15,7 @@ inline constexpr char kMasterChanged[] = "the master file was changed by another
 
 inline int StoppedStatus(const char* program, bool masterChanged) {
   const int sig = forms::StopSignal();
-  std::fprintf(stderr, "%s: stopped by signal %d; %s\n", program, sig,
+  std::fprintf(stderr, "%s: stopped by %s; %s\n", program, StopCause(sig).c_str(),
                masterChanged ? kMasterChanged : "the master file holds whole blocks only");
   return 128 + sig;
 }

@@ -209,12 +209,23 @@ class Win32Label final : public NativeControl, public Label {
   Color ForeColor() const override { return fore_; }
 
   HBRUSH OnColor(HDC dc) override {
-    SetTextColor(dc, Resolve(fore_));
+    SetTextColor(dc, TextColor());
     SetBkColor(dc, Resolve(back_));
     return brush_;
   }
   HCURSOR Cursor() const override { return cursor_; }
   bool IsLabel() const override { return true; }
+  // The scheme's text colour on a strip of another scheme colour may not
+  // read (white on light grey in a dark high-contrast scheme): it then
+  // gives way to black or white. A colour of the program's own stays.
+  COLORREF TextColor() const {
+    const COLORREF fore = Resolve(fore_);
+    if (fore_.system == SystemColor::None || back_ == kColorBtnFace) return fore;
+    const COLORREF back = Resolve(back_);
+    const Color c = ReadableOn(Rgb(GetRValue(fore), GetGValue(fore), GetBValue(fore)),
+                               Rgb(GetRValue(back), GetGValue(back), GetBValue(back)));
+    return RGB(c.red, c.green, c.blue);
+  }
   void OnCommand(int code) override {
     if (code == STN_CLICKED && onClick_) form_.RunHandler(onClick_);
   }
