@@ -18,8 +18,8 @@ constexpr uint32_t kAttrNormal = 0x80;
 constexpr size_t kMaxPath = 260;
 // An entry name in bytes: up to kMaxPath - 1 UTF-16 units on Windows, at
 // most three bytes each in the form a name outside the code page takes
-// there, with one byte of mark and the NUL.
-constexpr size_t kMaxName = 3 * (kMaxPath - 1) + 2;
+// there, with its two marks and the NUL.
+constexpr size_t kMaxName = 3 * (kMaxPath - 1) + 3;
 
 struct FindData {
   uint32_t attributes = 0;
@@ -92,10 +92,5 @@ class ListingGuard {
 
 // The real file system of this platform.
 Lister& SystemLister();
-
-// A path that may end in a listed name, as a message shows it: on Windows
-// a name outside the code page in the code page, with "?" for each letter
-// it lacks. Only for display; the path itself keeps opening the file.
-std::string ShownPath(const std::string& path);
 
 }  // namespace fsys

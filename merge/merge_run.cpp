@@ -7,6 +7,7 @@
 
 #include "forms/texts.h"
 #include "fsys/probe.h"
+#include "fsys/text.h"
 #include "merge/appender.h"
 #include "merge/buffer.h"
 #include "merge/convert.h"
@@ -159,7 +160,7 @@ class MergeRun {
   // The master is cut back before the message, which waits for the user.
   Step ReadFailed(MasterAppender& master, const std::string& path, const std::string& reason) {
     master.CutBack();
-    Message(texts::CannotRead(fsys::ShownPath(path), reason, at_, w_.files.Count()));
+    Message(texts::CannotRead(path, reason, at_, w_.files.Count()));
     return Step::Failed;
   }
 
@@ -181,7 +182,7 @@ class MergeRun {
   void NoteLoneLf(const Convert& convert, const std::string& path) {
     LoneLfTally* t = sys_.notes ? &sys_.notes->loneLf : nullptr;
     if (!t || !convert.LoneLf()) return;
-    if (t->articles++ == 0) t->first = fsys::ShownPath(path);
+    if (t->articles++ == 0) t->first = path;
   }
 
   // Reads, converts and appends one article, in one loop for every size:
@@ -246,7 +247,7 @@ class MergeRun {
     if (!st) return ReadFailed(master, path, st.reason);
     if (!any) return Step::Next;
 
-    CloseBlock(out_, w_.articleSeparator.Text());
+    CloseBlock(out_, fsys::SeparatorBytes(w_.articleSeparator.Text()));
     out_.Flush();
     if (out_.Failed() || !master.Close()) return WriteFailed(master);
     return Step::Next;
@@ -279,7 +280,7 @@ RunOutcome RunMerge(WindowControls& w, RunSystem& sys) {
     const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
     const std::string reason = memory ? texts::kNoMemoryReason : e.what();
     const std::string text =
-        run.At() > 0 ? texts::CannotMerge(fsys::ShownPath(run.ArticlePath()), reason, run.At(), w.files.Count())
+        run.At() > 0 ? texts::CannotMerge(run.ArticlePath(), reason, run.At(), w.files.Count())
                      : texts::RunStopped(reason);
     w.runtime.ShowMessage(text, forms::MsgStyle::Ok, texts::kTitle);
     return RunOutcome::Failed;

@@ -6,6 +6,7 @@
 #include "fsys/file_list.h"
 #include "fsys/files.h"
 #include "fsys/win32/syscalls.h"
+#include "fsys/text.h"
 #include "fsys/win32/wide_names.h"
 #include "tmpdir.h"
 #include "wide_file.h"
@@ -239,7 +240,7 @@ TEST(FilesWin32, NamesOutsideTheCodePage) {
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = dir.Path(names[i]);
     EXPECT_EQ(ReadArticle(path), files[i].text) << i;
-    const std::string shown = fsys::ShownPath(path);
+    const std::string shown = fsys::ReadableText(path);
     if (files[i].shown == "?")  // one "?" or two for the surrogate pair
       EXPECT_TRUE(shown == dir.Path("?.txt") || shown == dir.Path("??.txt")) << shown;
     else
@@ -267,7 +268,7 @@ TEST(FilesWin32, ArticlesBeyondTheOrdinaryPathLength) {
   const std::wstring ru = L"\u041F.txt";
   WriteWide("\\\\?\\" + folder, ru, "deep");
   WriteWide("\\\\?\\" + folder, L"a.txt", "a");
-  EXPECT_EQ(ReadArticle(folder + fsys::win32::CoreName(ru.c_str())), "deep");
+  EXPECT_EQ(ReadArticle(folder + fsys::win32::CoreText(ru)), "deep");
   EXPECT_EQ(ReadArticle(folder + "a.txt"), "a");
   // The temporary folder's own removal stops at the ordinary length.
   const std::wstring deep = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
@@ -277,22 +278,46 @@ TEST(FilesWin32, ArticlesBeyondTheOrdinaryPathLength) {
     RemoveDirectoryW(d.c_str());
 }
 
-// Every name comes back from the form the core holds, whatever the code
+// Every text comes back from the form the core holds, whatever the code
 // page: the code page's own names as its bytes, the rest in the wide form,
-// a name that starts with the mark's byte and a lone surrogate among them,
-// and the last and first code points of each length in UTF-8.
-TEST(FilesWin32, CoreNamesGiveTheNameBack) {
+// names with the marks' own letters and lone surrogates among them, the
+// last and first code points of each length in UTF-8, one component or a
+// whole path of them.
+TEST(FilesWin32, CoreTextGivesTheTextBack) {
   using namespace fsys::win32;
-  const std::wstring names[] = {L"a.txt",         L"caf\u00E9.txt",     L"\u041F\u0440\u0438.txt", L"\U0001F600.txt",
-                                L"\x01x.txt",     L"\xD800.txt",        L"\xDC00\xD83D.txt",       L"\u00FF\u0178.txt",
-                                L"\x7F\x80.txt",  L"\u07FF\u0800.txt", L"\xFFFF.txt",             L"\U00010000.txt"};
+  const std::wstring names[] = {L"a.txt", L"caf\u00E9.txt", L"\u041F\u0440\u0438.txt", L"\U0001F600.txt",
+                                L"\x01x.txt", L"\x02", L"\xD800.txt", L"\xDC00\xD83D.txt", L"\u00FF\u0178.txt",
+                                L"\x7F\x80.txt", L"\u07FF\u0800.txt", L"\xFFFF.txt", L"\U00010000.txt",
+                                L"\u0141\u00F3d\u017A in", L"\uFF0Dm", L"\uFF02x", L"\u6771\u4EAC"};
   for (const std::wstring& name : names) {
-    const std::string core = CoreName(name.c_str());
-    EXPECT_EQ(WidePath("C:\\In\\" + core), L"C:\\In\\" + name) << core;
-    const bool plain = FromCodePage(core) == name && core[0] != kWideMark;
-    EXPECT_EQ(core[0] == kWideMark, !plain) << core;
+    const std::string core = CoreText(name);
+    const bool plain = FromCodePage(core) == name && core.find_first_of("\x01\x02") == std::string::npos;
+    EXPECT_EQ(HasWide(core), !plain) << core;
+    EXPECT_EQ(core.find_first_of("\\/"), std::string::npos) << core;
+    // What the core splits and compares stays bytes: the extension, and a
+    // letter of the code page.
+    if (name.size() > 4 && name.substr(name.size() - 4) == L".txt") EXPECT_EQ(core.substr(core.size() - 4), ".txt");
+    EXPECT_EQ(WideText("C:\\In\\" + core), L"C:\\In\\" + name) << core;
+    EXPECT_EQ(WideText(core + " already exists"), name + L" already exists") << core;
+    const std::wstring path = L"C:\\" + name + L"\\x/" + name + L"\\";
+    EXPECT_EQ(WideText(CoreText(path)), path) << core;
   }
-  EXPECT_EQ(CoreName(L"a.txt"), "a.txt");
+  EXPECT_EQ(CoreText(L"C:\\In\\a.txt"), "C:\\In\\a.txt");
+  // A mark's byte that begins no run stays a byte.
+  EXPECT_EQ(WideText("a\x01" "b"), L"a\x01" L"b");
+}
+
+// The separator takes the code page's default conversion, and the tool's
+// output a "?" for each letter the code page lacks; text within the code
+// page passes unchanged.
+TEST(FilesWin32, SeparatorAndOutputConversions) {
+  if (GetACP() != 1252) GTEST_SKIP() << "expects the Western code page, not " << GetACP();
+  using fsys::win32::CoreText;
+  const std::string lodz = CoreText(L"\u0141\u00F3d\u017A");
+  EXPECT_EQ(fsys::SeparatorBytes("%BREAK%"), "%BREAK%");
+  EXPECT_EQ(fsys::SeparatorBytes("caf\xE9"), "caf\xE9");
+  EXPECT_EQ(fsys::SeparatorBytes("<" + lodz + ">"), "<L\xF3" "dz>");
+  EXPECT_EQ(fsys::ReadableText("in " + lodz + "\\x"), "in ?\xF3" "d?\\x");
 }
 
 // Sort keys: letters the code page lacks follow all of its letters, 0xFF
@@ -300,12 +325,13 @@ TEST(FilesWin32, CoreNamesGiveTheNameBack) {
 TEST(FilesWin32, FoldCaseOrdersWideNamesAfterTheCodePage) {
   if (GetACP() != 1252) GTEST_SKIP() << "expects the Western code page, not " << GetACP();
   fsys::Lister& l = fsys::SystemLister();
-  const std::string ru = "\x01\xD0\x9F.txt", ruLower = "\x01\xD0\xBF.txt", emoji = "\x01\xF0\x9F\x98\x80.txt";
+  const std::string ru = "\x01\xD0\x9F\x02.txt", ruLower = "\x01\xD0\xBF\x02.txt",
+                    emoji = "\x01\xF0\x9F\x98\x80\x02.txt";
   EXPECT_LT(l.FoldCase("\xFF.txt"), l.FoldCase(ru));
   EXPECT_LT(l.FoldCase("\xFFz.txt"), l.FoldCase(ru));
   EXPECT_LT(l.FoldCase(ru), l.FoldCase(emoji));
   EXPECT_EQ(l.FoldCase(ru), l.FoldCase(ruLower));
-  EXPECT_EQ(l.FoldCase("\x01Z.txt"), l.FoldCase("z.txt"));
+  EXPECT_EQ(l.FoldCase("\x01Z\x02.txt"), l.FoldCase("z.txt"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "forms/texts.h"
 #include "fsys/probe.h"
+#include "fsys/text.h"
+#include "fsys/win32/wide_names.h"
 #include "real_run.h"
 #include "wide_file.h"
 
@@ -107,9 +109,10 @@ TEST(WideNamesWin32, EveryArticleIsMerged) {
   EXPECT_EQ(qmtest::TempDir::ReadFile(r.in + "Master.txt"), all);
 }
 
-// An article that cannot be read is named in the message in the code page,
-// "?" for each letter it lacks; the articles before it are in the master.
-TEST(WideNamesWin32, MessageShowsTheNameInTheCodePage) {
+// An article that cannot be read is named in the message exactly (the
+// window shows it in UTF-16; the tool writes "?" for each letter the code
+// page lacks); the articles before it are in the master.
+TEST(WideNamesWin32, MessageNamesTheArticleExactly) {
   if (GetACP() != 1252) GTEST_SKIP() << "expects the Western code page, not " << GetACP();
   qmtest::RealRun r;
   WriteWide(r.in, kRu, "ru");
@@ -119,9 +122,86 @@ TEST(WideNamesWin32, MessageShowsTheNameInTheCodePage) {
   EXPECT_EQ(r.Process("Master.txt"), RunOutcome::Failed);
   CloseHandle(lock);
   ASSERT_EQ(r.rt.messages.size(), 1u);
-  EXPECT_EQ(r.rt.messages[0].text.rfind("Could not read the article\r\n" + r.in + "??????.txt\r\n", 0), 0u)
-      << r.rt.messages[0].text;
+  const std::string& text = r.rt.messages[0].text;
+  EXPECT_EQ(text.rfind("Could not read the article\r\n" + r.in + fsys::win32::CoreText(kRu) + "\r\n", 0), 0u) << text;
+  EXPECT_NE(fsys::win32::WideText(text).find(std::wstring(r.in.begin(), r.in.end()) + kRu), std::wstring::npos);
+  EXPECT_EQ(fsys::ReadableText(text).rfind("Could not read the article\r\n" + r.in + "??????.txt\r\n", 0), 0u);
   EXPECT_EQ(qmtest::TempDir::ReadFile(r.out + "Master.txt"), qmtest::kBlockX);
+}
+
+// The bytes of the file at a wide path, or "<missing>".
+std::string ReadWide(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string out(1 << 16, '\0');
+  DWORD n = 0;
+  ReadFile(h, out.data(), static_cast<DWORD>(out.size()), &n, nullptr);
+  CloseHandle(h);
+  out.resize(n);
+  return out;
+}
+
+std::wstring W(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// Folders and masters named in any script, each beside the name that the
+// code page's best fit would make of it: every run merges its own folder
+// into its own master, the prompt names that master, and the twins stay as
+// they were.
+TEST(WideNamesWin32, FoldersAndMastersKeepEveryLetter) {
+  using fsys::win32::CoreText;
+  qmtest::RealRun r;
+  const std::wstring root = W(r.root.Folder());
+  const std::wstring folders[] = {L"\u0141\u00F3d\u017A in", L"L\u00F3dz in", L"\u041F\u0440\u0438\u0432\u0435\u0442",
+                                  L"\u6771\u4EAC", L"\U0001F600 \uFF0Din"};
+  for (size_t i = 0; i < std::size(folders); ++i) {
+    ASSERT_TRUE(CreateDirectoryW((root + folders[i]).c_str(), nullptr));
+    WriteWide("\\\\?\\" + r.root.Folder(), folders[i] + L"\\a.txt", "f" + std::to_string(i));
+  }
+  for (size_t i = 0; i < std::size(folders); ++i) {
+    r.rt.answers = {Answer::Yes};
+    EXPECT_EQ(r.Process(CoreText(root + folders[i] + L"\\"), r.out, "Master.txt"), RunOutcome::Completed) << i;
+    EXPECT_EQ(ReadWide(W(r.out) + L"Master.txt"), Block("f" + std::to_string(i))) << i;
+  }
+
+  const std::wstring out = W(r.out);
+  const struct {
+    std::wstring master, twin;
+  } masters[] = {{L"\u0141\u00F3d\u017A.txt", L"L\u00F3dz.txt"},
+                 {L"\uFF2D\uFF41\uFF53\uFF54\uFF45\uFF52.txt", L"Master.txt"},
+                 {L"\u041F\u0440\u0438.txt", L"L\u00F3dz.txt"},
+                 {L"\u6771\u4EAC.txt", L"Master.txt"},
+                 {L"\U0001F600.txt", L"Master.txt"}};
+  WriteWide(r.out, L"L\u00F3dz.txt", "twin");
+  const std::string masterBefore = ReadWide(out + L"Master.txt");
+  for (const auto& m : masters) {
+    const std::string name = CoreText(m.master);
+    r.rt.messages.clear();
+    EXPECT_EQ(r.Process(name), RunOutcome::Completed);
+    EXPECT_TRUE(r.rt.messages.empty()) << "asked about a master that does not exist";
+    EXPECT_EQ(ReadWide(out + m.master), qmtest::kBlockX);
+    r.rt.answers = {Answer::No};
+    EXPECT_EQ(r.Process(name), RunOutcome::Completed);
+    ASSERT_EQ(r.rt.messages.size(), 1u);
+    EXPECT_EQ(fsys::win32::WideText(r.rt.messages[0].text), fsys::win32::WideText(Prompt(r.out + name)));
+    EXPECT_NE(fsys::win32::WideText(r.rt.messages[0].text).find(out + m.master + L" already exists"),
+              std::wstring::npos);
+    EXPECT_EQ(ReadWide(out + m.master), qmtest::kBlockX + qmtest::kBlockX);
+    r.rt.answers = {Answer::Yes};
+    EXPECT_EQ(r.Process(name), RunOutcome::Completed);
+    EXPECT_EQ(ReadWide(out + m.master), qmtest::kBlockX);
+    EXPECT_EQ(ReadWide(out + L"L\u00F3dz.txt"), "twin");
+    EXPECT_EQ(ReadWide(out + L"Master.txt"), masterBefore);
+  }
+}
+
+// The separator's letters that the code page lacks take its default
+// conversion in the master.
+TEST(WideNamesWin32, SeparatorTakesTheCodePagesConversion) {
+  if (GetACP() != 1252) GTEST_SKIP() << "expects the Western code page, not " << GetACP();
+  qmtest::RealRun r;
+  r.frm.txtArticleSeparator->SetText(fsys::win32::CoreText(L"--\u0141\u00F3d\u017A--"));
+  EXPECT_EQ(r.Process("Master.txt"), RunOutcome::Completed);
+  EXPECT_EQ(qmtest::TempDir::ReadFile(r.out + "Master.txt"), "<p>x</p>\r\n\r\n--L\xF3" "dz--\r\n\r\n");
 }
 
 }  // namespace

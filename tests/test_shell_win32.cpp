@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "fsys/win32/wide_names.h"
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -36,10 +38,12 @@ class FakeShell : public forms::win32::ShellApi {
   bool haveGroup = true;
 
   Calls calls;
-  BROWSEINFOA seen{};
+  BROWSEINFOW seen{};
   std::string title;
+  std::wstring titleWide;
   std::string blockText;        // what the block held when the picker opened
-  std::string selected;         // the path that BFFM_SETSELECTIONA named
+  std::wstring blockWide;       // the same, as the shell reads it
+  std::string selected;         // the path that BFFM_SETSELECTIONW named
   std::vector<UINT> selectedIn;  // the message the callback handled as it selected
   std::vector<int> callbackResults;
   std::set<HLOCAL> blocks;      // allocated and not yet freed
@@ -51,11 +55,13 @@ class FakeShell : public forms::win32::ShellApi {
     blocks.insert(b);
     return b;
   }
-  PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* info) override {
-    calls.push_back("SHBrowseForFolderA");
+  PIDLIST_ABSOLUTE SHBrowseForFolderW(BROWSEINFOW* info) override {
+    calls.push_back("SHBrowseForFolderW");
     seen = *info;
-    title = info->lpszTitle ? info->lpszTitle : "<null>";
-    blockText = reinterpret_cast<const char*>(info->lParam);
+    titleWide = info->lpszTitle ? info->lpszTitle : L"<null>";
+    title = Core(titleWide.c_str());
+    blockWide = reinterpret_cast<const wchar_t*>(info->lParam);
+    blockText = Core(blockWide.c_str());
     // The shell's order: initialized, then the selection that follows.
     for (UINT msg : {BFFM_INITIALIZED, BFFM_SELCHANGED}) {
       handling_ = msg;
@@ -67,11 +73,12 @@ class FakeShell : public forms::win32::ShellApi {
     ++items;
     return reinterpret_cast<PIDLIST_ABSOLUTE>(&item_);
   }
-  BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR out) override {
-    calls.push_back("SHGetPathFromIDListA");
+  BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR out) override {
+    calls.push_back("SHGetPathFromIDListW");
     EXPECT_EQ(item, reinterpret_cast<PCIDLIST_ABSOLUTE>(&item_));
     if (reply == Reply::NoFileSystemPath) return FALSE;
-    std::memcpy(out, path.c_str(), path.size() + 1);
+    const std::wstring wide = fsys::win32::WideText(path);
+    std::memcpy(out, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     return TRUE;
   }
   void CoTaskMemFree(LPVOID item) override {
@@ -85,10 +92,10 @@ class FakeShell : public forms::win32::ShellApi {
     return ::LocalFree(block);
   }
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override {
-    if (msg == BFFM_SETSELECTIONA) {
-      calls.push_back("SendMessageA " + Name(hwnd) + " BFFM_SETSELECTIONA " + std::to_string(static_cast<int>(wp)));
+    if (msg == BFFM_SETSELECTIONW) {
+      calls.push_back("SendMessageA " + Name(hwnd) + " BFFM_SETSELECTIONW " + std::to_string(static_cast<int>(wp)));
       EXPECT_TRUE(blocks.count(reinterpret_cast<HLOCAL>(lp))) << "selection from a block not allocated";
-      selected = reinterpret_cast<const char*>(lp);
+      selected = Core(reinterpret_cast<const wchar_t*>(lp));
       selectedIn.push_back(handling_);
       return 1;
     }
@@ -125,6 +132,7 @@ class FakeShell : public forms::win32::ShellApi {
   static inline const HANDLE kBig = Fake(0x600), kSmall = Fake(0x700);
 
  private:
+  static std::string Core(const wchar_t* text) { return fsys::win32::CoreText(text); }
   static std::string Name(HWND h) {
     return h == kPicker ? "picker" : h == kWindow ? "W" : h == kA ? "A" : h == kB ? "B" : h ? "?" : "null";
   }
@@ -143,8 +151,8 @@ TEST(FolderPicker, RecordFieldByField) {
   EXPECT_EQ(shell.seen.lpfn, &BrowseCallback);
   EXPECT_NE(shell.seen.lParam, 0);
   EXPECT_EQ(shell.seen.iImage, 0);
-  // The block: the start folder and its NUL, fixed memory.
-  EXPECT_EQ(shell.calls.front(), "LocalAlloc 0 11");
+  // The block: the start folder and its NUL in UTF-16, fixed memory.
+  EXPECT_EQ(shell.calls.front(), "LocalAlloc 0 22");
   EXPECT_EQ(shell.blockText, "C:\\Work\\In");
   // Only BFFM_INITIALIZED selects, with wParam -1 (a path), and the
   // callback always answers 0.
@@ -154,7 +162,7 @@ TEST(FolderPicker, RecordFieldByField) {
 }
 
 TEST(FolderPicker, ResultAndFreesOnEveryPath) {
-  const Calls opened = {"LocalAlloc 0 9", "SHBrowseForFolderA", "SendMessageA picker BFFM_SETSELECTIONA -1"};
+  const Calls opened = {"LocalAlloc 0 18", "SHBrowseForFolderW", "SendMessageA picker BFFM_SETSELECTIONW -1"};
   auto with = [&](Calls tail) {
     Calls all = opened;
     all.insert(all.end(), tail.begin(), tail.end());
@@ -168,10 +176,10 @@ TEST(FolderPicker, ResultAndFreesOnEveryPath) {
   } cases[] = {
       {FakeShell::Reply::Cancel, "", std::nullopt, with({"LocalFree"})},
       {FakeShell::Reply::Path, "C:\\Work\\Out", "C:\\Work\\Out",
-       with({"SHGetPathFromIDListA", "CoTaskMemFree", "LocalFree"})},
-      {FakeShell::Reply::Path, "D:\\", "D:\\", with({"SHGetPathFromIDListA", "CoTaskMemFree", "LocalFree"})},
+       with({"SHGetPathFromIDListW", "CoTaskMemFree", "LocalFree"})},
+      {FakeShell::Reply::Path, "D:\\", "D:\\", with({"SHGetPathFromIDListW", "CoTaskMemFree", "LocalFree"})},
       {FakeShell::Reply::NoFileSystemPath, "", std::nullopt,
-       with({"SHGetPathFromIDListA", "CoTaskMemFree", "LocalFree"})},
+       with({"SHGetPathFromIDListW", "CoTaskMemFree", "LocalFree"})},
   };
   for (const auto& c : cases) {
     FakeShell shell;
@@ -182,6 +190,20 @@ TEST(FolderPicker, ResultAndFreesOnEveryPath) {
     EXPECT_TRUE(shell.blocks.empty()) << c.path;
     EXPECT_EQ(shell.items, 0) << c.path;
   }
+}
+
+// Names the code page lacks, or would swap for a look-alike, reach the
+// shell and come back letter for letter.
+TEST(FolderPicker, NamesOutsideTheCodePageCrossExactly) {
+  using fsys::win32::CoreText;
+  FakeShell shell;
+  shell.reply = FakeShell::Reply::Path;
+  shell.path = CoreText(L"C:\\q\\\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600");
+  const std::string start = CoreText(L"C:\\q\\\u0141\u00F3d\u017A in");
+  EXPECT_EQ(ShowFolderPicker(CoreText(L"\u6771\u4EAC"), start, shell), shell.path);
+  EXPECT_EQ(shell.blockWide, L"C:\\q\\\u0141\u00F3d\u017A in");
+  EXPECT_EQ(shell.titleWide, L"\u6771\u4EAC");
+  EXPECT_EQ(shell.selected, start);
 }
 
 TEST(FolderPicker, CallbackSelectsOnlyInsideItsOwnPicker) {
@@ -202,7 +224,7 @@ TEST(FolderPicker, CallbackSelectsOnlyInsideItsOwnPicker) {
   ShowFolderPicker("outer", "C:\\Outer", outer);
   EXPECT_EQ(innerResult, "C:\\B");
   EXPECT_EQ(inner.selected, "C:\\Inner");
-  EXPECT_EQ(std::count(outer.calls.begin(), outer.calls.end(), "SendMessageA picker BFFM_SETSELECTIONA -1"), 2);
+  EXPECT_EQ(std::count(outer.calls.begin(), outer.calls.end(), "SendMessageA picker BFFM_SETSELECTIONW -1"), 2);
   EXPECT_EQ(outer.selected, "C:\\Outer");
 }
 

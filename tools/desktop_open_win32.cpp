@@ -1,16 +1,18 @@
-// The shell's "open" verb, as the window's check box uses it.
+// The shell's "open" verb, as the window's check box uses it, with the
+// path in its own letters.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 
+#include "fsys/win32/wide_names.h"
 #include "tools/desktop_open.h"
 
 namespace tools {
 
 bool OpenWithDesktop(const std::string& path, std::string& reason) {
   const auto code = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      ShellExecuteW(nullptr, L"open", fsys::win32::WideText(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (code > 32) return true;
   switch (code) {
     case 0:

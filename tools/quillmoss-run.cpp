@@ -15,6 +15,7 @@
 
 #include "app/frmMain.h"
 #include "forms/headless/headless.h"
+#include "fsys/text.h"
 #include "tools/desktop_open.h"
 #include "tools/stop_status.h"
 #include "tools/tool_platform.h"
@@ -116,12 +117,12 @@ std::string Escape(std::string_view text, bool backslash) {
 }
 
 // An event line's text: escaped in full, so that no name can forge a line
-// or break a path.
-std::string EscapeLine(std::string_view text) { return Escape(text, true); }
+// or break a path. Names the code page lacks show their "?" (fsys/text.h).
+std::string EscapeLine(const std::string& text) { return Escape(fsys::ReadableText(text), true); }
 
 // A line on standard error is read by people: control bytes are escaped,
 // backslashes (Windows paths) stay as they are.
-std::string ForPeople(std::string_view text) { return Escape(text, false); }
+std::string ForPeople(const std::string& text) { return Escape(fsys::ReadableText(text), false); }
 
 // Standard output, the run's report: one line per event, each written as
 // it comes on a terminal, in pieces of 64 KiB otherwise. The first write
@@ -135,7 +136,7 @@ class Report {
   void Start(int error) { startError_ = error; }
   void LineByLine(bool on) { lineByLine_ = on; }
 
-  void Line(std::string_view head, std::string_view text) {
+  void Line(std::string_view head, const std::string& text) {
     std::string s(head);
     s += EscapeLine(text);
     s += '\n';
@@ -206,7 +207,7 @@ void QuoteHints(const std::vector<std::string>& args) {
 }
 
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "%s: %s\n", kName, problem.c_str());
+  std::fprintf(stderr, "%s: %s\n", kName, fsys::ReadableText(problem).c_str());
   QuoteHints(arguments);
   std::fprintf(stderr, "Try '%s --help' for more information.\n", kName);
   return kUsageError;

@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include "fsys/win32/wide_names.h"
+
 namespace tools {
 
 const char* StopStatusHelp() {
@@ -23,7 +25,20 @@ std::string StopCause(int sig) {
   return "the console's close, a logoff or a shutdown";
 }
 
-std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+// The C library's argv comes through the code page, which turns a
+// fullwidth hyphen into "-" (an option) and a fullwidth quote into '"',
+// which then splits the argument. The wide command line, split by the
+// same rules, keeps every letter; each argument takes the core's form.
+std::vector<std::string> Arguments(int argc, char** argv) {
+  int n = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> args;
+  args.reserve(n);
+  for (int i = 0; i < n; ++i) args.push_back(fsys::win32::CoreText(wide[i]));
+  LocalFree(wide);
+  return args;
+}
 
 // cmd "C:\In\" C:\Out\ gives one argument, C:\In" C:\Out\ : the quote
 // after a backslash is kept, and the backslash goes.

@@ -1,12 +1,15 @@
 // Win32 backend: what a control offers beyond mouse and keys.
 // Implements: a name, a role and a link's default action for screen
 // readers, given by answering WM_GETOBJECT with the system's own
-// accessible object wrapped so that they are ours, and files dropped from the shell (WM_DROPFILES). Both subclass the
+// accessible object wrapped so that they are ours, and files dropped from
+// the shell (WM_DROPFILES, read with the W query so that every name stays
+// exact). Both subclass the
 // control's window.
 // Leaves out: IAccPropServices, which would name a control without a
 // wrapper but which Wine does not implement.
 #include "forms/win32/backend.h"
 #include "forms/win32/dlls.h"
+#include "fsys/win32/wide_names.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -19,13 +22,6 @@
 
 namespace forms::win32 {
 namespace {
-
-std::wstring Wide(const std::string& s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
 
 // What the wrapper says of its control in place of the system.
 struct Told {
@@ -186,14 +182,15 @@ LRESULT CALLBACK NameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
 
 using DropHandler = std::function<void(const std::vector<std::string>&)>;
 
+// Each path in its own letters, whatever the code page.
 std::vector<std::string> DroppedPaths(HDROP drop) {
   std::vector<std::string> paths;
-  const UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  const UINT n = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < n; ++i) {
-    const UINT len = DragQueryFileA(drop, i, nullptr, 0);
-    std::string p(static_cast<size_t>(len) + 1, '\0');
-    p.resize(DragQueryFileA(drop, i, p.data(), len + 1));
-    paths.push_back(std::move(p));
+    const UINT len = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring p(static_cast<size_t>(len) + 1, L'\0');
+    p.resize(DragQueryFileW(drop, i, p.data(), len + 1));
+    paths.push_back(fsys::win32::CoreText(p));
   }
   return paths;
 }

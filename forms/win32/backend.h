@@ -64,6 +64,9 @@ struct AccessibleInfo {
   LONG object = OBJID_CLIENT;
 };
 void SetAccessible(HWND control, const AccessibleInfo& info);
+
+// A text of the core as UTF-16, every name in it exact.
+std::wstring Wide(const std::string& text);
 // Names a control's window for screen readers in place of its caption.
 inline void SetAccessibleName(HWND control, const std::string& name) { SetAccessible(control, {name}); }
 // Lets the shell drop files onto a control's window; `onDrop` gets their
@@ -147,9 +150,10 @@ class Win32Form final : public Form {
   // during a handler waits until it has returned.
   void RunHandler(const std::function<void()>& handler);
 
-  // Creates a child window for `control` at its place, in its font.
+  // Creates a child window for `control` at its place, in its font; with
+  // `unicode` a window of the W functions, which holds any letter.
   HWND CreateChild(NativeControl& control, const char* windowClass, const std::string& text, DWORD style,
-                   DWORD exStyle, const Rect& rect, const Font& font);
+                   DWORD exStyle, const Rect& rect, const Font& font, bool unicode = false);
   int PxX(int twips) const;
   int PxY(int twips) const;
   // Limits `dc`, a label's, to the label's place less the places of the

@@ -1,6 +1,7 @@
 // Win32 backend: the controls of the form.
-// Implements: EDIT text fields whose EN_CHANGE runs the Change handler and
-// that may take files dropped from the shell, push buttons, the check box,
+// Implements: EDIT text fields of the W functions, which hold any letter
+// typed, pasted, picked or dropped, whose EN_CHANGE runs the Change
+// handler and that may take files dropped from the shell, push buttons, the check box,
 // STATIC labels (both shrink a caption that would be cut off rather than
 // cut it) coloured through WM_CTLCOLORSTATIC with an optional hand cursor,
 // a link label and a status label whose caption screen readers hear at
@@ -23,6 +24,7 @@
 
 #include "forms/file_list_control.h"
 #include "fsys/lister.h"
+#include "fsys/win32/wide_names.h"
 
 namespace forms::win32 {
 
@@ -86,27 +88,36 @@ class Win32TextField final : public NativeControl, public TextField {
  public:
   Win32TextField(Win32Form& form, const TextFieldArgs& args) : NativeControl(form, args), onChange_(args.onChange) {
     form.CreateChild(*this, "EDIT", args.text, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, args.rect,
-                     args.font);
-    SendMessageA(hwnd(), EM_SETLIMITTEXT, 0, 0);  // no limit of our own
+                     args.font, true);
+    SendMessageW(hwnd(), EM_SETLIMITTEXT, 0, 0);  // no limit of our own
     SetAccessible(hwnd(), {args.accessibleName, ROLE_SYSTEM_TEXT});
     if (args.onDropFiles)
       AcceptDroppedFiles(hwnd(), [this, onDrop = args.onDropFiles](const std::vector<std::string>& paths) {
         form_.RunHandler([&] { onDrop(paths); });
       });
   }
-  std::string Text() const override { return WindowText(); }
+  std::string Text() const override { return fsys::win32::CoreText(WideWindowText()); }
   void SetText(const std::string& text) override {
-    if (text == WindowText()) return;  // an unchanged text raises no Change
-    // EN_CHANGE is sent before SetWindowTextA returns, so the rule runs
+    const std::wstring wide = Wide(text);
+    if (wide == WideWindowText()) return;  // an unchanged text raises no Change
+    // EN_CHANGE is sent before SetWindowTextW returns, so the rule runs
     // within this call.
-    SetWindowTextA(hwnd(), text.c_str());
+    SetWindowTextW(hwnd(), wide.c_str());
   }
-  void SelectAll() override { SendMessageA(hwnd(), EM_SETSEL, 0, -1); }
+  void SelectAll() override { SendMessageW(hwnd(), EM_SETSEL, 0, -1); }
   void OnCommand(int code) override {
     if (code == EN_CHANGE && onChange_) form_.RunHandler(onChange_);
   }
 
  private:
+  std::wstring WideWindowText() const {
+    const int n = GetWindowTextLengthW(hwnd());
+    if (n <= 0) return {};
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd(), s.data(), n + 1);
+    s.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return s;
+  }
   std::function<void()> onChange_;
 };
 

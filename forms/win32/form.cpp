@@ -78,11 +78,15 @@ HFONT Win32Form::FontFor(const Font& font) {
 }
 
 HWND Win32Form::CreateChild(NativeControl& control, const char* windowClass, const std::string& text, DWORD style,
-                            DWORD exStyle, const Rect& rect, const Font& font) {
+                            DWORD exStyle, const Rect& rect, const Font& font, bool unicode) {
   const int id = nextId_++;
-  HWND h = CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, PxX(rect.left),
-                           PxY(rect.top), PxX(rect.width), PxY(rect.height), hwnd_,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), rt_.instance(), nullptr);
+  const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+  HWND h = unicode ? CreateWindowExW(exStyle, Wide(windowClass).c_str(), Wide(text).c_str(),
+                                     WS_CHILD | WS_VISIBLE | style, PxX(rect.left), PxY(rect.top), PxX(rect.width),
+                                     PxY(rect.height), hwnd_, menu, rt_.instance(), nullptr)
+                   : CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                     PxX(rect.left), PxY(rect.top), PxX(rect.width), PxY(rect.height), hwnd_, menu,
+                                     rt_.instance(), nullptr);
   SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font)), FALSE);
   control.set_hwnd(h);
   // Registered only now, so that nothing raised while the window is being

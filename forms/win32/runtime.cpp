@@ -1,9 +1,10 @@
 // Win32 backend: the runtime.
-// Implements: InitCommonControls, MessageBoxA with MB_OK or MB_YESNOCANCEL
-// and no icon, the throttled PeekMessageA pump (idle after a stop
-// request), the GetMessageA loop, the program folder from the module's
-// file name for the first picker, ShellExecuteA, COM for the folder
-// picker, and forms::CreatePlatformRuntime.
+// Implements: InitCommonControls, MessageBoxW with MB_OK or MB_YESNOCANCEL
+// and no icon, the throttled PeekMessageW pump (idle after a stop
+// request), the GetMessageW loop (a typed letter reaches a field as
+// UTF-16), the program folder from the module's file name for the first
+// picker, ShellExecuteW, COM for the folder picker, and
+// forms::CreatePlatformRuntime.
 // Leaves out: DPI awareness (Windows scales the window) and threads beyond
 // the pump's ticker, which touches no window.
 #include "forms/win32/backend.h"
@@ -16,8 +17,11 @@
 
 #include "forms/platform.h"
 #include "forms/win32/shell.h"
+#include "fsys/win32/wide_names.h"
 
 namespace forms::win32 {
+
+std::wstring Wide(const std::string& text) { return fsys::win32::WideText(text); }
 
 Win32Runtime::Win32Runtime(Hooks hooks) : hooks_(std::move(hooks)), instance_(GetModuleHandleA(nullptr)) {
   // A hook that watches every pump gets every pump.
@@ -47,10 +51,10 @@ Answer Win32Runtime::ShowMessage(const std::string& text, MsgStyle style, const 
   if (style == MsgStyle::Ok) {
     // OK is its only answer, whether the box is closed by its button, by
     // Escape or by its close box.
-    ::MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK);
+    ::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), MB_OK);
     return Answer::Ok;
   }
-  switch (::MessageBoxA(owner, text.c_str(), title.c_str(), MB_YESNOCANCEL)) {
+  switch (::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), MB_YESNOCANCEL)) {
     case IDYES: return Answer::Yes;
     case IDNO: return Answer::No;
     case IDOK: return Answer::Ok;
@@ -60,15 +64,15 @@ Answer Win32Runtime::ShowMessage(const std::string& text, MsgStyle style, const 
 
 void HandlePending(HWND form) {
   MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (m.message == WM_QUIT) {
       // Leave it for the message loop.
       PostQuitMessage(static_cast<int>(m.wParam));
       return;
     }
-    if (form && IsWindow(form) && IsDialogMessageA(form, &m)) continue;
+    if (form && IsWindow(form) && IsDialogMessageW(form, &m)) continue;
     TranslateMessage(&m);
-    DispatchMessageA(&m);
+    DispatchMessageW(&m);
   }
 }
 
@@ -83,9 +87,9 @@ void Win32Runtime::Pump() {
 
 // The program's folder.
 std::string Win32Runtime::FirstPickerFolder() {
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
@@ -93,8 +97,8 @@ std::string Win32Runtime::FirstPickerFolder() {
     }
     path.resize(path.size() * 2);
   }
-  const size_t cut = path.find_last_of('\\');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const size_t cut = path.find_last_of(L'\\');
+  return cut == std::wstring::npos ? std::string() : fsys::win32::CoreText(path.substr(0, cut + 1));
 }
 
 void Win32Runtime::ShellOpen(const std::string& target) {
@@ -102,7 +106,7 @@ void Win32Runtime::ShellOpen(const std::string& target) {
     hooks_.open(target);
     return;
   }
-  ShellExecuteA(GetDesktopWindow(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(GetDesktopWindow(), L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 std::optional<std::string> Win32Runtime::PickFolder(const std::string& title, const std::string& startFolder) {
@@ -121,16 +125,16 @@ int Win32Runtime::EventLoop(Form& form) {
   int code = 0;
   MSG m;
   for (;;) {
-    const BOOL r = GetMessageA(&m, nullptr, 0, 0);
+    const BOOL r = GetMessageW(&m, nullptr, 0, 0);
     if (r == 0) {
       code = static_cast<int>(m.wParam);
       break;
     }
     if (r == -1) break;
     HWND hwnd = f->hwnd();
-    if (hwnd && IsDialogMessageA(hwnd, &m)) continue;
+    if (hwnd && IsDialogMessageW(hwnd, &m)) continue;
     TranslateMessage(&m);
-    DispatchMessageA(&m);
+    DispatchMessageW(&m);
   }
   running_ = false;
   return code;

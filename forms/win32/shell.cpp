@@ -1,6 +1,6 @@
 // Win32 backend: the folder picker and the window icons.
-// Implements: the picker (the BROWSEINFOA record field by field, the
-// start-folder block from LocalAlloc, the callback that selects it on
+// Implements: the picker (the BROWSEINFOW record field by field, the
+// start-folder block of UTF-16 from LocalAlloc, the callback that selects it on
 // BFFM_INITIALIZED, the frees on every path, the cancel of every open
 // picker when the window closes) and the icons (the walk up the
 // owner chain, GetSystemMetrics sizes, LoadImageA with LR_SHARED,
@@ -11,15 +11,17 @@
 
 #include <cstring>
 
+#include "fsys/win32/wide_names.h"
+
 namespace forms::win32 {
 namespace {
 
 class SystemCalls final : public ShellApi {
  public:
   HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) override { return ::LocalAlloc(flags, bytes); }
-  PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* info) override { return ::SHBrowseForFolderA(info); }
-  BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path) override {
-    return ::SHGetPathFromIDListA(item, path);
+  PIDLIST_ABSOLUTE SHBrowseForFolderW(BROWSEINFOW* info) override { return ::SHBrowseForFolderW(info); }
+  BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path) override {
+    return ::SHGetPathFromIDListW(item, path);
   }
   void CoTaskMemFree(LPVOID item) override { ::CoTaskMemFree(item); }
   HLOCAL LocalFree(HLOCAL block) override { return ::LocalFree(block); }
@@ -56,7 +58,7 @@ int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
   for (OpenPicker* p = g_open; p != nullptr; p = p->outer) {
     if (p->block != data) continue;
     p->window = hwnd;
-    p->api->SendMessageA(hwnd, BFFM_SETSELECTIONA, -1, data);
+    p->api->SendMessageA(hwnd, BFFM_SETSELECTIONW, -1, data);
     break;
   }
   return 0;
@@ -68,31 +70,33 @@ void CloseFolderPickers() {
 }
 
 std::optional<std::string> ShowFolderPicker(const std::string& title, const std::string& startFolder, ShellApi& api) {
-  BROWSEINFOA info{};
+  const std::wstring wideTitle = fsys::win32::WideText(title);
+  const std::wstring start = fsys::win32::WideText(startFolder);
+  BROWSEINFOW info{};
   info.hwndOwner = nullptr;
   info.pidlRoot = nullptr;
   info.pszDisplayName = nullptr;
-  info.lpszTitle = title.c_str();
+  info.lpszTitle = wideTitle.c_str();
   info.ulFlags = 0;
   info.lpfn = BrowseCallback;
   info.iImage = 0;
 
-  const SIZE_T size = startFolder.size() + 1;
+  const SIZE_T size = (start.size() + 1) * sizeof(wchar_t);
   HLOCAL block = api.LocalAlloc(LMEM_FIXED, size);
   if (block == nullptr) return std::nullopt;
-  std::memcpy(block, startFolder.c_str(), size);
+  std::memcpy(block, start.c_str(), size);
   info.lParam = reinterpret_cast<LPARAM>(block);
 
   OpenPicker open{&api, info.lParam, nullptr, g_open};
   g_open = &open;
-  PIDLIST_ABSOLUTE item = api.SHBrowseForFolderA(&info);
+  PIDLIST_ABSOLUTE item = api.SHBrowseForFolderW(&info);
   g_open = open.outer;
 
   std::optional<std::string> result;
   if (item != nullptr) {
-    // SHGetPathFromIDListA writes up to MAX_PATH characters.
-    char path[MAX_PATH + 1] = {};
-    if (api.SHGetPathFromIDListA(item, path) && path[0] != '\0') result = path;
+    // SHGetPathFromIDListW writes up to MAX_PATH characters.
+    wchar_t path[MAX_PATH + 1] = {};
+    if (api.SHGetPathFromIDListW(item, path) && path[0] != L'\0') result = fsys::win32::CoreText(path);
     api.CoTaskMemFree(item);
   }
   api.LocalFree(block);

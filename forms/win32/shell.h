@@ -19,8 +19,8 @@ class ShellApi {
   virtual ~ShellApi() = default;
   // The picker.
   virtual HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) = 0;
-  virtual PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* info) = 0;
-  virtual BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path) = 0;
+  virtual PIDLIST_ABSOLUTE SHBrowseForFolderW(BROWSEINFOW* info) = 0;
+  virtual BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path) = 0;
   virtual void CoTaskMemFree(LPVOID item) = 0;
   virtual HLOCAL LocalFree(HLOCAL block) = 0;
   // The picker's callback and the icons.
@@ -35,10 +35,11 @@ class ShellApi {
 ShellApi& SystemShellApi();
 
 // The last hop of Runtime::PickFolder (runtime.cpp), over `api`'s
-// SHBrowseForFolderA. Fills the picker record, hands it the start folder
+// SHBrowseForFolderW. Fills the picker record, hands it the start folder
 // in a LocalAlloc block, shows it, takes the confirmed item's path, and
 // frees the item and the block on every path. Nothing on cancel or for an
-// item without a file-system path.
+// item without a file-system path. The W calls, so that the title, the
+// start folder and the path keep every letter; texts in the core's form.
 std::optional<std::string> ShowFolderPicker(const std::string& title, const std::string& startFolder, ShellApi& api);
 
 // The picker's callback: on BFFM_INITIALIZED it selects the folder whose

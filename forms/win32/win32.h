@@ -1,8 +1,10 @@
 // Win32 backend: what its callers and tests see.
 // Implements: a runtime with an optional shell opener and pump hook, the
 // windows of the controls by name, and the pump's message handling.
-// Leaves out: Unicode. Strings are in the ANSI code page; every call is an
-// A function.
+// Strings are in the core's form (fsys/win32/wide_names.h): whatever text
+// the user reads or gives, a name above all, crosses as UTF-16 through the
+// W functions, so that no letter becomes a look-alike of the code page.
+// Fixed texts of the program's own (captions, class names) stay A calls.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +18,7 @@
 namespace forms::win32 {
 
 struct Hooks {
-  // Takes the place of ShellExecuteA when set.
+  // Takes the place of ShellExecuteW when set.
   std::function<void(const std::string&)> open;
   // Runs at every Pump, before the pending messages are handled.
   std::function<void()> pump;
@@ -32,7 +34,7 @@ HWND ControlWindow(const Form& form, const std::string& name);
 std::string ControlName(const Form& form, HWND hwnd);
 
 // Handles every message pending for this thread, the form's keyboard
-// messages through IsDialogMessageA, and returns when none is left.
+// messages through IsDialogMessageW, and returns when none is left.
 void HandlePending(HWND form);
 
 }  // namespace forms::win32

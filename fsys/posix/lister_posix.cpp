@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "fsys/lister.h"
+#include "fsys/text.h"
 
 namespace fsys {
 namespace {
@@ -94,7 +95,8 @@ Lister& SystemLister() {
   return lister;
 }
 
-// Names are bytes here, and a message shows them as they are.
-std::string ShownPath(const std::string& path) { return path; }
+// Text is bytes here, and passes as it is.
+std::string SeparatorBytes(const std::string& text) { return text; }
+std::string ReadableText(const std::string& text) { return text; }
 
 }  // namespace fsys

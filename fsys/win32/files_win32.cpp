@@ -1,6 +1,7 @@
 // Windows binary file access: implements fsys::FileSystem with CreateFileW
-// for articles (their listed names), CreateFileA for the typed master,
-// ReadFile, WriteFile and SetEndOfFile. Reasons come from FormatMessageA.
+// for articles and the master, every path in the core's form of
+// wide_names.h, DeleteFileW, ReadFile, WriteFile and SetEndOfFile. Reasons
+// come from FormatMessageA.
 #include <windows.h>
 
 #include <string>
@@ -37,10 +38,10 @@ Status LastError() { return Status::Fail(Reason(GetLastError())); }
 // An article's path goes absolute under the \\?\ prefix, which names the
 // file itself, so that a listed name such as aux.txt never reaches a
 // device. The master's path follows the ordinary rules, so that the file
-// it names is one that every tool can open and delete. The listed name
-// crosses as the lister gave it, so a name outside the code page opens.
+// it names is one that every tool can open and delete. Every name crosses
+// in its own letters, so a name outside the code page opens.
 std::wstring ArticlePath(const std::string& path) {
-  std::wstring wide = win32::WidePath(path);
+  std::wstring wide = win32::WideText(path);
   if (wide.rfind(L"\\\\", 0) == 0) return wide;
   const auto cut = wide.find_last_of(L"\\/");
   const std::wstring folder = cut == std::wstring::npos ? L"." : wide.substr(0, cut + 1);
@@ -144,7 +145,7 @@ class WinFileSystem final : public FileSystem {
     return std::make_unique<WinFile>(h);
   }
   std::unique_ptr<File> OpenMaster(const std::string& path, Status& status) override {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    HANDLE h = CreateFileW(win32::WideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       status = LastError();
@@ -160,7 +161,7 @@ class WinFileSystem final : public FileSystem {
     return std::make_unique<WinFile>(h);
   }
   Status Delete(const std::string& path) override {
-    if (!DeleteFileA(path.c_str())) return LastError();
+    if (!DeleteFileW(win32::WideText(path).c_str())) return LastError();
     return Status::Ok();
   }
   bool SameFile(const std::string& article, const std::string& master) override {
@@ -173,7 +174,7 @@ class WinFileSystem final : public FileSystem {
       return ok;
     };
     BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (!id(ArticlePath(article), ia) || !id(win32::FromCodePage(master), ib)) return false;
+    if (!id(ArticlePath(article), ia) || !id(win32::WideText(master), ib)) return false;
     return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
            ia.nFileIndexLow == ib.nFileIndexLow;
   }

@@ -1,27 +1,27 @@
 // Windows listing: implements fsys::Lister with FindFirstFileW,
-// FindNextFileW and FindClose. Typed paths are in the ANSI code page; a
-// listed name reaches the core in it when it fits, else in the wide form
-// of wide_names.h, so every article keeps its real name.
+// FindNextFileW and FindClose, over paths and names in the core's form of
+// wide_names.h, so every folder and article keeps its real name; and the
+// separator's and the tool's conversions of fsys/text.h.
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
 #include "fsys/lister.h"
+#include "fsys/text.h"
 #include "fsys/win32/wide_names.h"
 
 namespace fsys {
 namespace {
 
-using win32::CoreName;
-using win32::DecodeWide;
+using win32::CoreText;
 using win32::FromCodePage;
 
 void Copy(const WIN32_FIND_DATAW& w, FindData& data) {
   data.attributes = w.dwFileAttributes;
   // The name and its NUL; the old tail stays, as the A record keeps it.
-  const std::string name = CoreName(w.cFileName);
-  static_assert(sizeof data.name >= 3 * (MAX_PATH - 1) + 2, "a wide-form name fits");
+  const std::string name = CoreText(w.cFileName);
+  static_assert(sizeof data.name >= 3 * (MAX_PATH - 1) + 3, "a wide-form name fits");
   memcpy(data.name, name.c_str(), name.size() + 1);
 }
 
@@ -77,7 +77,7 @@ class WinLister final : public Lister {
  public:
   Handle FindFirst(const std::string& pattern, FindData& data) override {
     WIN32_FIND_DATAW w;
-    HANDLE h = FindFirstFileW(FromCodePage(pattern).c_str(), &w);
+    HANDLE h = FindFirstFileW(win32::WideText(pattern).c_str(), &w);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     Copy(w, data);
     return h;
@@ -99,8 +99,7 @@ class WinLister final : public Lister {
   }
   bool NamesMayEndInSpaces() const override { return false; }
   std::string FoldCase(const std::string& s) const override {
-    std::wstring wide;
-    if (DecodeWide(s, wide)) return FoldWide(std::move(wide));
+    if (win32::HasWide(s)) return FoldWide(win32::WideText(s));
     std::string key;
     PutKeyBytes(FoldCodePage(s), key);
     return key;
@@ -114,12 +113,20 @@ Lister& SystemLister() {
   return lister;
 }
 
-std::string ShownPath(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  const size_t start = cut == std::string::npos ? 0 : cut + 1;
-  std::wstring name;
-  if (!DecodeWide(path.substr(start), name)) return path;
-  return path.substr(0, start) + win32::ToCodePage(name);
+std::string SeparatorBytes(const std::string& text) {
+  if (text.find(win32::kWideMark) == std::string::npos) return text;
+  const std::wstring wide = win32::WideText(text);
+  const int len = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), len, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), len, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::string ReadableText(const std::string& text) {
+  if (text.find(win32::kWideMark) == std::string::npos) return text;
+  return win32::ToCodePage(win32::WideText(text));
 }
 
 }  // namespace fsys

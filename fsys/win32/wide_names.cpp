@@ -3,12 +3,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwchar>
 
 namespace fsys::win32 {
 namespace {
 
 void PutUtf8(uint32_t c, std::string& out) {
-  if (c < 0x80) {
+  if (c == static_cast<unsigned char>(kWideMark) || c == static_cast<unsigned char>(kWideEnd)) {
+    // In two bytes, so that a marked run never holds a mark's own byte.
+    out += '\xC0';
+    out += static_cast<char>(0x80 | c);
+  } else if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
@@ -51,22 +56,59 @@ std::string ToCodePage(const std::wstring& text) {
   return out;
 }
 
-std::string CoreName(const wchar_t* name) {
-  const std::wstring wide(name);
-  if (wide.empty()) return {};
-  if (wide[0] != static_cast<wchar_t>(kWideMark)) {
-    // Only a conversion that gives the name back exactly will do: best fit
-    // and "?" would open another file, or none.
-    const int len = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), len, nullptr, 0, nullptr, nullptr);
-    if (n > 0) {
-      std::string narrow(n, '\0');
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), len, narrow.data(), n, nullptr, nullptr);
-      if (FromCodePage(narrow) == wide) return narrow;
+namespace {
+
+// A letter's bytes in the code page when they give it back exactly and
+// can never be taken for a mark or, inside a double-byte letter, for a
+// separator; nothing otherwise (best fit and "?" would name another file).
+bool LetterBytes(const wchar_t* letter, int len, std::string& out) {
+  char bytes[8];
+  const int n = WideCharToMultiByte(CP_ACP, 0, letter, len, bytes, sizeof bytes, nullptr, nullptr);
+  if (n <= 0) return false;
+  for (int k = 0; k < n; ++k) {
+    const char b = bytes[k];
+    if (b == kWideMark || b == kWideEnd || b == '\0' || (n > 1 && (b == '\\' || b == '/'))) return false;
+  }
+  wchar_t back[4];
+  const int m = MultiByteToWideChar(CP_ACP, 0, bytes, n, back, 4);
+  if (m != len || std::wmemcmp(back, letter, len) != 0) return false;
+  out.append(bytes, n);
+  return true;
+}
+
+}  // namespace
+
+std::string CoreText(const std::wstring& text) {
+  if (text.empty()) return {};
+  // Most texts lie within the code page, one byte a letter: one conversion
+  // each way.
+  const int len = static_cast<int>(text.size());
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), len, nullptr, 0, nullptr, nullptr);
+  if (n == len) {
+    std::string narrow(n, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), len, narrow.data(), n, nullptr, nullptr);
+    if (narrow.find_first_of(std::string("\x01\x02\0", 3)) == std::string::npos && FromCodePage(narrow) == text)
+      return narrow;
+  }
+  // Letter by letter: letters the code page cannot give back go into
+  // marked runs, each run as long as such letters follow one another.
+  std::string out, bytes;
+  bool inRun = false;
+  for (size_t i = 0; i < text.size();) {
+    const size_t at = i;
+    const uint32_t c = NextCodePoint(text, i);
+    bytes.clear();
+    if (LetterBytes(text.data() + at, static_cast<int>(i - at), bytes)) {
+      if (inRun) out += kWideEnd;
+      inRun = false;
+      out += bytes;
+    } else {
+      if (!inRun) out += kWideMark;
+      inRun = true;
+      PutUtf8(c, out);
     }
   }
-  std::string out(1, kWideMark);
-  for (size_t i = 0; i < wide.size();) PutUtf8(NextCodePoint(wide, i), out);
+  if (inRun) out += kWideEnd;
   return out;
 }
 
@@ -77,18 +119,21 @@ uint32_t NextCodePoint(const std::wstring& text, size_t& i) {
   return u;
 }
 
-bool DecodeWide(const std::string& name, std::wstring& out) {
-  out.clear();
-  if (name.empty() || name[0] != kWideMark) return false;
-  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
-  const size_t n = name.size();
-  for (size_t i = 1; i < n;) {
+namespace {
+
+// Decodes the marked run that starts at `at` (its mark) into `out`; the
+// position after its end mark, or npos when the run is malformed.
+size_t DecodeRun(const std::string& text, size_t at, std::wstring& out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = at + 1; i < n;) {
     const unsigned char b = s[i];
+    if (b == static_cast<unsigned char>(kWideEnd)) return i + 1;
     const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + extra >= n) return false;
+    if (extra < 0 || i + extra >= n) return std::string::npos;
     uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
     for (int k = 1; k <= extra; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
+      if ((s[i + k] & 0xC0) != 0x80) return std::string::npos;
       c = (c << 6) | (s[i + k] & 0x3F);
     }
     i += 1 + extra;
@@ -100,15 +145,27 @@ bool DecodeWide(const std::string& name, std::wstring& out) {
       out += static_cast<wchar_t>(c);
     }
   }
-  return true;
+  return std::string::npos;
 }
 
-std::wstring WidePath(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  const size_t start = cut == std::string::npos ? 0 : cut + 1;
-  std::wstring name;
-  if (!DecodeWide(path.substr(start), name)) return FromCodePage(path);
-  return FromCodePage(path.substr(0, start)) + name;
+}  // namespace
+
+std::wstring WideText(const std::string& text) {
+  std::wstring out;
+  size_t plain = 0;  // start of the code page's bytes not yet converted
+  for (size_t at = text.find(kWideMark); at != std::string::npos; at = text.find(kWideMark, at)) {
+    std::wstring run;
+    const size_t end = DecodeRun(text, at, run);
+    if (end == std::string::npos) {
+      ++at;  // not a run: the mark stays a byte of the code page
+      continue;
+    }
+    out += FromCodePage(text.substr(plain, at - plain));
+    out += run;
+    plain = at = end;
+  }
+  out += FromCodePage(text.substr(plain));
+  return out;
 }
 
 }  // namespace fsys::win32

@@ -1,6 +1,6 @@
 // Drives the Win32 window for the window suite: real controls found by
-// name, keys posted through the message loop so that IsDialogMessageA sees
-// them, and message boxes answered by a thread timer.
+// name, keys posted through the message loop so that IsDialogMessageW sees
+// them, texts read in UTF-16, and message boxes answered by a thread timer.
 #include "forms/win32/win32.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "fsys/win32/wide_names.h"
 #include "pixels_win32.h"
 
 namespace qmtest {
@@ -304,10 +305,11 @@ class Win32Driver final : public WindowDriver {
     EXPECT_NE(h, nullptr) << "no control " << name;
     return h;
   }
+  // In the core's form, so that a name the code page lacks stays exact.
   static std::string WindowText(HWND h) {
-    char buf[4096] = {};
-    GetWindowTextA(h, buf, sizeof buf);
-    return buf;
+    wchar_t buf[4096] = {};
+    GetWindowTextW(h, buf, 4096);
+    return fsys::win32::CoreText(buf);
   }
 
   // Finds the message box of this thread, reads its text and presses the
@@ -369,8 +371,9 @@ class Win32Driver final : public WindowDriver {
     EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
     if (!box || box == answered_) return;
     answered_ = box;
-    char text[4096] = {};
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    wchar_t wide[4096] = {};
+    GetDlgItemTextW(box, 0xFFFF, wide, 4096);
+    const std::string text = fsys::win32::CoreText(wide);
     seen_.push_back(text);
     int id;
     if (!answers_.empty()) {
