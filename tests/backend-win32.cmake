@@ -17,6 +17,9 @@ qm_add_test(win32_shell_tests SOURCES test_shell_win32.cpp LIBS qm_forms_win32)
 qm_add_test(win32_window_tests SOURCES test_window_win32.cpp window/driver_win32.cpp
   LIBS qm_app qm_forms_win32 qm_program_res oleacc)
 target_include_directories(win32_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window)
+# Two window suites at once in one Wine desktop take each other's focus,
+# and a folder picker then loses the folder it was told to select.
+set_tests_properties(window_tests_win32 win32_window_tests PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # The pictures on a 144 DPI screen, in a prefix of its own.
 set(_prefix144 ${CMAKE_BINARY_DIR}/wineprefix-144)

@@ -145,6 +145,40 @@ LANG=C.UTF-8 LC_ALL=C.UTF-8 t 0 '~^progress: Please wait processing \(5/5\)\.\.\
 B='\r\n\r\n%%BREAK%%\r\n\r\n'
 master out/Names.txt "<p>a</p>$B<p>z</p>$B<p>pl</p>$B<p>ru</p>$B<p>e</p>$B"
 
+# Windows: every argument arrives as it was given. Folders and masters in
+# any script, each beside its best-fit twin (Łódź / Lódz), merge their
+# own folder into their own master; a fullwidth hyphen (U+FF0D) does not
+# make an option, nor a fullwidth quote (U+FF02) split an argument.
+if [ ${#RUNNER[@]} -gt 0 ]; then
+  export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  mkdir scripts
+  n=0
+  for f in 'Łódź in' 'Lódz in' 'Привет' '東京' '😀' '－m' 'q＂ x'; do
+    n=$((n + 1))
+    mkdir "scripts/$f"
+    printf "f$n" >"scripts/$f/a.txt"
+    t 0 '~^progress: Please wait processing \(1/1\)\.\.\.$' '' -a yes "scripts/$f" out
+    master out/Master.txt "<p>f$n</p>$B"
+  done
+  # A folder that starts with the fullwidth hyphen is an operand.
+  mkdir ./－m
+  printf 'h' >./－m/a.txt
+  t 0 '~^progress: Please wait processing \(1/1\)\.\.\.$' '' -a yes －m out
+  master out/Master.txt "<p>h</p>$B"
+  printf 'twin' >out/Lódz.txt
+  for m in 'Łódź.txt' 'Ｍａｓｔｅｒ.txt' 'Привет.txt' '東京.txt' '😀.txt' '－a.txt' 'Ｍ＂ q.txt'; do
+    t 0 '~^progress: ' '' -m "$m" in out
+    master "out/$m" "$X$Y"
+    t 0 '~^answer: No$' '' -a no -m "$m" in out
+    master "out/$m" "$X$Y$X$Y"
+  done
+  master out/Lódz.txt 'twin'
+  master out/Master.txt "<p>h</p>$B"
+  # Output in the code page shows a "?" for each letter it lacks.
+  t 1 '~^message: Master File out\\\\\?\?\?\?\?\?\.txt already exists' \
+    "quillmoss-run: the master file exists; cancelled, as no --answer was given" -m 'Привет.txt' in out
+fi
+
 # Folder checks end the run with status 1; the failure also reaches
 # standard error.
 t 1 $'message: Incorrect Input Folder entered.\nanswer: OK' 'quillmoss-run: Incorrect Input Folder entered.' \

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/frmMain.h"
+#include "fsys/win32/wide_names.h"
 #include "tmpdir.h"
 #include "window/driver.h"
 #include "window/pixels_win32.h"
@@ -765,6 +767,129 @@ TEST(Win32Program, ClosingWithAPickerOpenClosesItAndEnds) {
   EXPECT_EQ(left, nullptr);
   EXPECT_TRUE(main.form().Closed());
   EXPECT_EQ(main.txtInputFolder->Text(), "");
+}
+
+// A file's bytes at a wide path, or "<missing>".
+std::string ReadWide(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  char buf[256];
+  DWORD n = 0;
+  ReadFile(h, buf, sizeof buf, &n, nullptr);
+  CloseHandle(h);
+  return std::string(buf, n);
+}
+
+void WriteWide(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+  CloseHandle(h);
+}
+
+std::wstring FieldText(HWND field) {
+  wchar_t buf[1024] = {};
+  GetWindowTextW(field, buf, 1024);
+  return buf;
+}
+
+// Folders named in any script, one beside the name that the code page's
+// best fit makes of it, reach the input field typed, pasted, picked and
+// dropped, letter for letter, and each run merges its own folder.
+TEST_F(Win32Window, FoldersInAnyScriptTypedPastedPickedAndDropped) {
+  qmtest::TempDir dir;
+  const std::string base = dir.Folder();
+  const std::wstring root(base.begin(), base.end());
+  const std::wstring folders[] = {L"\u0141\u00F3d\u017A in", L"L\u00F3dz in", L"\u041F\u0440\u0438\u0432\u0435\u0442",
+                                  L"\u6771\u4EAC", L"\U0001F600"};
+  for (size_t i = 0; i < std::size(folders); ++i) {
+    ASSERT_TRUE(CreateDirectoryW((root + folders[i]).c_str(), nullptr));
+    WriteWide(root + folders[i] + L"\\a.txt", "f" + std::to_string(i));
+  }
+  const std::string out = dir.Sub("Out");
+  const std::wstring master = std::wstring(out.begin(), out.end()) + L"Master.txt";
+  d->Frm().txtTargetFolder->SetText(out);
+  HWND field = Ctl("txtInputFolder");
+  const char* ways[] = {"typed", "pasted", "picked", "dropped"};
+  for (size_t i = 0; i < std::size(folders); ++i) {
+    const std::wstring folder = root + folders[i];
+    for (const char* way : ways) {
+      SetWindowTextW(field, L"");
+      d->Settle();
+      if (way == ways[0]) {
+        SetFocus(field);
+        for (const wchar_t u : folder + L"\\") PostMessageW(field, WM_CHAR, u, 1);
+        d->Settle();
+      } else if (way == ways[1]) {
+        const std::wstring text = folder + L"\\";
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        ASSERT_TRUE(OpenClipboard(Form()));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+        SendMessageW(field, WM_PASTE, 0, 0);
+        d->Settle();
+      } else if (way == ways[2]) {
+        // The picker opens at the last folder and confirms it.
+        d->Frm().lastFolder = fsys::win32::CoreText(folder + L"\\");
+        d->AnswerPickers(forms::Answer::Ok);
+        d->Click("cmdInputFolder");
+        d->AnswerPickers(forms::Answer::Cancel);
+      } else {
+        // The shell's block of wide paths: a header, each path and its NUL,
+        // one NUL more.
+        const size_t bytes = sizeof(DROPFILES) + (folder.size() + 2) * sizeof(wchar_t);
+        HGLOBAL block = GlobalAlloc(GHND, bytes);
+        auto* df = static_cast<DROPFILES*>(GlobalLock(block));
+        df->pFiles = sizeof(DROPFILES);
+        df->fWide = TRUE;
+        memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), folder.c_str(), (folder.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        SendMessageW(field, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+        d->Settle();
+      }
+      EXPECT_TRUE(FieldText(field) == folder + L"\\") << way << " " << i << ": " << d->Frm().txtInputFolder->Text();
+      DeleteFileW(master.c_str());
+      d->Click("cmdProcess");
+      d->Settle();
+      EXPECT_EQ(ReadWide(master), "<p>f" + std::to_string(i) + "</p>\r\n\r\n%BREAK%\r\n\r\n") << way << " " << i;
+    }
+  }
+  EXPECT_TRUE(d->MessagesSeen().empty());
+}
+
+// A master named in any script, beside the name that the code page's best
+// fit makes of it: the prompt shows its exact name, Yes replaces it alone,
+// and the twin stays as it was.
+TEST_F(Win32Window, MasterInAnyScriptBesideItsBestFitTwin) {
+  qmtest::TempDir dir;
+  const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+  qmtest::TempDir::WriteFile(in + "x.txt", "x");
+  const std::wstring wout(out.begin(), out.end());
+  WriteWide(wout + L"L\u00F3dz.txt", "twin");
+  WriteWide(wout + L"Master.txt", "twin");
+  const std::wstring masters[] = {L"\u0141\u00F3d\u017A.txt", L"\uFF2D\uFF41\uFF53\uFF54\uFF45\uFF52.txt",
+                                  L"\u041F\u0440\u0438.txt", L"\u6771\u4EAC.txt", L"\U0001F600.txt"};
+  d->Frm().txtInputFolder->SetText(in);
+  d->Frm().txtTargetFolder->SetText(out);
+  HWND field = Ctl("txtMasterFilename");
+  for (const std::wstring& m : masters) {
+    WriteWide(wout + m, "old");
+    SetWindowTextW(field, m.c_str());
+    d->AnswerNextMessageBox(forms::Answer::Yes);
+    d->Click("cmdProcess");
+    d->Settle();
+    ASSERT_FALSE(d->MessagesSeen().empty());
+    const std::wstring prompt = fsys::win32::WideText(d->MessagesSeen().back());
+    EXPECT_EQ(prompt.rfind(L"Master File " + wout + m + L" already exists\r\n", 0), 0u);
+    EXPECT_EQ(ReadWide(wout + m), "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n");
+    EXPECT_EQ(ReadWide(wout + L"L\u00F3dz.txt"), "twin");
+    EXPECT_EQ(ReadWide(wout + L"Master.txt"), "twin");
+  }
+  EXPECT_EQ(d->MessagesSeen().size(), std::size(masters));
 }
 
 }  // namespace

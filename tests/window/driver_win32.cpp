@@ -4,6 +4,7 @@
 #include "forms/win32/win32.h"
 
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <objbase.h>
 #include <oleacc.h>
 #include <shlobj.h>
@@ -361,6 +362,14 @@ class Win32Driver final : public WindowDriver {
         continue;
       }
       const int id = pickerAnswer_ == forms::Answer::Ok ? IDOK : IDCANCEL;
+      // Ok confirms the folder the picker opened at: on a busy machine the
+      // selection may still be on the tree's root, so it waits (2 s at
+      // most) until the selection has moved there.
+      HWND tree = FindWindowExA(picker, nullptr, "SysTreeView32", nullptr);
+      const auto caret = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+      const auto root = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+      if (id == IDOK && (caret == 0 || caret == root) && ++pickerWaits_ < 200) return;
+      pickerWaits_ = 0;
       PostMessageA(picker, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(picker, id)));
       return;
     }
@@ -402,6 +411,7 @@ class Win32Driver final : public WindowDriver {
   HWND answered_ = nullptr;
   forms::Answer pickerAnswer_ = forms::Answer::Cancel;
   std::vector<HWND> pickers_;
+  int pickerWaits_ = 0;
 };
 
 }  // namespace
