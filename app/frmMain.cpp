@@ -101,7 +101,7 @@ void BindMember(FrmMain& frm, Control* FrmMain::*member, Control* control, const
 
 void FrmMain::Initialize() {
   rt_.InitCommonControls();
-  form_ = rt_.CreateForm({texts::kTitle, kClientWidth, kClientHeight});
+  form_ = rt_.CreateForm({texts::kTitle, kClientWidth, kClientHeight, [this] { frmMain_StopCalledOff(); }});
 
   for (const ControlRow& row : ControlTable()) {
     std::visit(Overloaded{
@@ -191,7 +191,8 @@ merge::RunOutcome FrmMain::cmdProcess_Click() {
                      {*cmdInputFolder, *cmdTargetFolder, *cmdReset, *cmdProcess},
                      rt_,
                      [this] { return form_->Closed(); }};
-  merge::RunSystem sys{lister_, files_, pieceSize, notes};
+  lastStop = {};
+  merge::RunSystem sys{lister_, files_, pieceSize, notes, &lastStop};
   return merge::RunMerge(w, sys);
 }
 
@@ -309,5 +310,12 @@ void RestoreDefault(forms::TextField& field, const char* def) {
 void FrmMain::txtMasterFilename_Change() { RestoreDefault(*txtMasterFilename, texts::kDefaultMaster); }
 
 void FrmMain::txtArticleSeparator_Change() { RestoreDefault(*txtArticleSeparator, texts::kDefaultSeparator); }
+
+void FrmMain::frmMain_StopCalledOff() {
+  if (lastStop.count == 0) return;  // no run had begun its articles
+  const merge::StopPoint at = lastStop;
+  lastStop = {};
+  rt_.ShowMessage(texts::StoppedAtArticle(at.article, at.count), forms::MsgStyle::Ok, texts::kTitle);
+}
 
 }  // namespace app

@@ -140,6 +140,9 @@ class FrmMain {
   // folder stays as it is. True when the field took the drop.
   bool txtInputFolder_DropFiles(const std::vector<std::string>& paths);
   bool txtTargetFolder_DropFiles(const std::vector<std::string>& paths);
+  // The end of the session stopped a run and was called off: the window
+  // is back, and says where the run stopped.
+  void frmMain_StopCalledOff();
 
   forms::Form& form() { return *form_; }
 
@@ -168,6 +171,8 @@ class FrmMain {
   // Filled by each run when set (the command-line tool): the articles with
   // a lone LF, and a master that another program changed.
   merge::RunNotes* notes = nullptr;
+  // Where the last run stopped, when a stop request ended it.
+  merge::StopPoint lastStop;
 
  private:
   forms::Runtime& rt_;

@@ -134,6 +134,9 @@ struct FormArgs {
   std::string caption;
   int clientWidth = 0;   // twips
   int clientHeight = 0;  // twips
+  // The end of the session stopped a run and was then called off: the
+  // window shows again, and this runs. Only Windows calls an end off.
+  std::function<void()> onStopCalledOff;
 };
 
 class TextField {
@@ -237,6 +240,9 @@ class Runtime {
   // each backend's ShowFolderPicker (forms/win32/shell.h,
   // forms/qt/qt_folder_picker.h), or the headless runtime's pickFolder.
   virtual std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) = 0;
+  // While `reason` is not empty, a run lasts: Windows shows the reason when
+  // the session is to end, and the user may wait for it. "" when it is over.
+  virtual void SessionEndReason(const std::string& reason) { (void)reason; }
 
  protected:
   // The flag behind PumpDue; null when every pump is to be made.

@@ -92,6 +92,22 @@ inline constexpr char kStillThereReason[] = "the file is still there";
 // Before the first article.
 inline std::string RunStopped(const std::string& reason) { return "The run stopped: " + reason; }
 
+// What Windows shows for the program when the session is to end during a
+// run.
+inline constexpr char kMergingReason[] = "Merging articles into the master file";
+// A run that the end of the session stopped, once the end was called off:
+// article `article` (from 1) of `count` is the first whose block is not in
+// the master; the sentence that ends the failures above.
+inline std::string StoppedAtArticle(long long article, long long count) {
+  if (article > count) return "The run stopped after its last article. The master file holds all the articles.";
+  static constexpr char kFormat[] = "The run stopped at article %s of %s. The master file holds the articles before it.";
+  const std::string i = std::to_string(article), n = std::to_string(count);
+  const int size = std::snprintf(nullptr, 0, kFormat, i.c_str(), n.c_str());
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, kFormat, i.c_str(), n.c_str());
+  return text;
+}
+
 // A handler that ran out of memory.
 inline constexpr char kOutOfMemory[] = "Not enough memory.";
 

@@ -52,6 +52,9 @@ class MergeRun {
     if (fsys::PathExists(MasterPath(), "", sys_.lister)) {
       const forms::Answer a =
           w_.runtime.ShowMessage(texts::OverwritePrompt(MasterPath()), forms::MsgStyle::YesNoCancel, texts::kTitle);
+      // A stop request while the prompt waited answers it Cancel, whatever
+      // came back: nothing is deleted.
+      if (w_.runtime.StopRequested()) return RunOutcome::Cancelled;
       if (a == forms::Answer::Yes) {
         const std::string path = MasterPath();
         fsys::Status st = sys_.files.Delete(path);
@@ -76,8 +79,10 @@ class MergeRun {
     w_.files.SetPath(w_.inputFolder.Text());
     if (appending) LeaveOutMaster();
 
-    // No second run, reset or folder pick while this one lasts.
+    // No second run, reset or folder pick while this one lasts, and the
+    // session's end says why it waits.
     SetButtons(false);
+    w_.runtime.SessionEndReason(texts::kMergingReason);
 
     // Each article: caption and pump, its block, pump.
     const long long last = static_cast<long long>(w_.files.Count()) - 1;
@@ -88,7 +93,7 @@ class MergeRun {
       w_.wait.SetCaption(texts::ProgressCaption(at_, w_.files.Count()));
       w_.runtime.Pump();
       if (w_.runtime.StopRequested()) {
-        outcome = RunOutcome::Stopped;
+        outcome = Stop(i + 1);
         break;
       }
       MasterAppender master(sys_.files, [this] { return MasterPath(); });
@@ -98,12 +103,12 @@ class MergeRun {
       master.CutBack();
       if (master.Changed() && sys_.notes) sys_.notes->masterChanged = true;
       if (step != Step::Next) {
-        outcome = step == Step::Stopped ? RunOutcome::Stopped : RunOutcome::Failed;
+        outcome = step == Step::Stopped ? Stop(i + 1) : RunOutcome::Failed;
         break;
       }
       w_.runtime.Pump();
       if (w_.runtime.StopRequested()) {
-        outcome = RunOutcome::Stopped;
+        outcome = Stop(i + 2);
         break;
       }
       // A closed window ends the run between articles, never inside one.
@@ -118,6 +123,7 @@ class MergeRun {
     out_.Release();
 
     // Buttons back, caption cleared, then the master opened if asked for.
+    w_.runtime.SessionEndReason("");
     SetButtons(true);
     w_.wait.SetCaption("");
     // A stop after the last check, or with no article to check it at, still
@@ -138,6 +144,13 @@ class MergeRun {
  private:
   std::string MasterPath() const {
     return JoinPath(w_.targetFolder.Text(), w_.masterFilename.Text(), sep_);
+  }
+
+  // The run stops with article `article` (from 1) the first whose block is
+  // not in the master.
+  RunOutcome Stop(long long article) {
+    if (sys_.stopPoint) *sys_.stopPoint = {article, static_cast<long long>(w_.files.Count())};
+    return RunOutcome::Stopped;
   }
 
   void Message(const std::string& text) { w_.runtime.ShowMessage(text, forms::MsgStyle::Ok, texts::kTitle); }
@@ -275,6 +288,7 @@ RunOutcome RunMerge(WindowControls& w, RunSystem& sys) {
     // Whatever gave out, the window is usable again and says why, and
     // where the run stopped once it was on its articles. The master was
     // cut back as the article's appender went.
+    w.runtime.SessionEndReason("");
     SetEnabled(w.buttons, true);
     w.wait.SetCaption("");
     const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;

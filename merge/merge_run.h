@@ -57,11 +57,19 @@ struct RunNotes {
   bool masterChanged = false;
 };
 
+// Where a stop request ended a run: `article` (from 1) is the first
+// article whose block is not in the master, of `count`. 0 and 0 when the
+// run did not stop among its articles.
+struct StopPoint {
+  long long article = 0, count = 0;
+};
+
 struct RunSystem {
   fsys::Lister& lister;
   fsys::FileSystem& files;
   size_t pieceSize = kPieceSize;
   RunNotes* notes = nullptr;  // filled when set
+  StopPoint* stopPoint = nullptr;  // set when the run stops
 };
 
 // How a run ended; the messages it shows are in forms/texts.h.

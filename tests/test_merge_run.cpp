@@ -359,15 +359,16 @@ TEST_F(MergeRun, EarlyEnds) {
     RunOutcome outcome;
     std::string master;
     int articles, masters;
+    long long stoppedAt;  // the first article whose block is not in the master
   } cases[] = {
-      {"close at a's caption", Close, 1, 0, RunOutcome::WindowClosed, "old" + kBlockX, 1, 1},
-      {"close inside b", Close, 2, 10, RunOutcome::WindowClosed, "old" + kBlockX + blockB, 2, 2},
-      {"close at c's caption", Close, 3, 0, RunOutcome::WindowClosed, "old" + kBlockX + blockB + kBlockX, 3, 3},
-      {"stop at a's caption", Stop, 1, 0, RunOutcome::Stopped, "old", 0, 0},
-      {"stop inside b", Stop, 2, 10, RunOutcome::Stopped, "old" + kBlockX, 2, -1},
-      {"stop after a", Stop, 1, 3, RunOutcome::Stopped, "old" + kBlockX, 1, 1},
+      {"close at a's caption", Close, 1, 0, RunOutcome::WindowClosed, "old" + kBlockX, 1, 1, 0},
+      {"close inside b", Close, 2, 10, RunOutcome::WindowClosed, "old" + kBlockX + blockB, 2, 2, 0},
+      {"close at c's caption", Close, 3, 0, RunOutcome::WindowClosed, "old" + kBlockX + blockB + kBlockX, 3, 3, 0},
+      {"stop at a's caption", Stop, 1, 0, RunOutcome::Stopped, "old", 0, 0, 1},
+      {"stop inside b", Stop, 2, 10, RunOutcome::Stopped, "old" + kBlockX, 2, -1, 2},
+      {"stop after a", Stop, 1, 3, RunOutcome::Stopped, "old" + kBlockX, 1, 1, 2},
       // The last article's own pump: no article is left to see it.
-      {"stop after c", Stop, 3, 3, RunOutcome::Stopped, "old" + kBlockX + blockB + kBlockX, 3, 3},
+      {"stop after c", Stop, 3, 3, RunOutcome::Stopped, "old" + kBlockX + blockB + kBlockX, 3, 3, 4},
   };
   qmtest::TempDir::WriteFile(in + "a.txt", "x");
   qmtest::TempDir::WriteFile(in + "b.txt", lines);
@@ -413,7 +414,27 @@ TEST_F(MergeRun, EarlyEnds) {
       EXPECT_EQ(rt.messages.size(), 1u) << c.when;  // the prompt alone
       EXPECT_TRUE(rt.opened.empty()) << c.when;
       EXPECT_TRUE(AllButtons(true));
+      EXPECT_EQ(frm.lastStop.article, c.stoppedAt) << c.when;
+      EXPECT_EQ(frm.lastStop.count, c.stoppedAt ? 3 : 0) << c.when;
     }
+  }
+}
+
+// A stop request that comes while the overwrite prompt waits answers it
+// Cancel, whatever the button: nothing is deleted or written.
+TEST_F(MergeRun, StopWhileThePromptWaitsIsCancel) {
+  qmtest::TempDir::WriteFile(in + "a.txt", "x");
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+    rt.answers = {answer};
+    rt.messages.clear();
+    rt.onMessage = [](const forms::headless::Message&) { forms::StopFlag() = SIGTERM; };
+    EXPECT_EQ(Process(), RunOutcome::Cancelled);
+    forms::StopFlag() = 0;
+    rt.onMessage = nullptr;
+    EXPECT_EQ(Master(), "old");
+    EXPECT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(frm.lastStop.count, 0);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/frmMain.h"
+#include "forms/texts.h"
 #include "fsys/win32/wide_names.h"
 #include "tmpdir.h"
 #include "window/driver.h"
@@ -486,6 +487,7 @@ TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
       {"session ends when idle", false, WM_ENDSESSION, TRUE, ""},
       {"session ends inside article 2", true, WM_QUERYENDSESSION, 0, block},
   };
+  std::vector<std::string> reasons;
   for (const auto& c : cases) {
     qmtest::TempDir dir;
     const std::string in = dir.Sub("In"), out = dir.Sub("Out");
@@ -495,8 +497,15 @@ TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
     forms::win32::Hooks hooks;
     // Article 1: caption, two line pumps, end; article 2's caption is pump 5.
     hooks.pump = [&] {
-      if (++pumps == 6) SendMessageA(forms::win32::FormWindow(frm->form()), c.msg, c.wp, 0);
+      if (++pumps != 6) return;
+      HWND form = forms::win32::FormWindow(frm->form());
+      SendMessageA(form, c.msg, c.wp, 0);
+      // The end goes through: WM_ENDSESSION follows once the program has
+      // answered.
+      if (c.msg == WM_QUERYENDSESSION) PostMessageA(form, WM_ENDSESSION, TRUE, 0);
     };
+    reasons.clear();
+    hooks.sessionEndReason = [&](const std::string& r) { reasons.push_back(r); };
     auto rt = forms::win32::CreateRuntime(hooks);
     app::FrmMain main(*rt);
     frm = &main;
@@ -519,6 +528,108 @@ TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
     EXPECT_TRUE(main.form().Closed()) << c.what;
     EXPECT_FALSE(IsWindow(form)) << c.what;
     EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), c.master) << c.what;
+    // While the articles were merged, the end of the session had a reason
+    // to wait.
+    if (c.duringRun) EXPECT_EQ(reasons, (Strings{"Merging articles into the master file", ""})) << c.what;
+  }
+}
+
+// The end of the session called off after it stopped a run, or while the
+// overwrite prompt waited: the prompt was answered Cancel (the master is
+// as it was), the window comes back, and a stopped run says where it
+// stopped.
+struct CalledOff {
+  HWND form = nullptr;
+  int state = 0;
+  bool prompt = false;              // the run begins at the prompt
+  std::vector<std::string> boxes;   // the texts of the boxes seen
+  bool backVisible = false;
+  int idleTicks = 0;
+};
+CalledOff g_off;
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM out);
+
+HWND VisibleBox() {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  return box;
+}
+
+std::string BoxText(HWND box) {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  return fsys::win32::CoreText(text);
+}
+
+void CALLBACK DriveCalledOff(HWND, UINT, UINT_PTR, DWORD) {
+  CalledOff& o = g_off;
+  HWND box = VisibleBox();
+  if (o.state == 0 && o.prompt) {
+    if (!box) return;
+    o.boxes.push_back(BoxText(box));
+    o.state = 1;
+    SendMessageA(o.form, WM_QUERYENDSESSION, 0, 0);  // while the prompt waits
+    return;
+  }
+  if (o.state <= 1) {
+    if (box || IsWindowVisible(o.form)) return;  // the end has not come, or a box waits
+    o.state = 2;
+    PostMessageA(o.form, WM_ENDSESSION, FALSE, 0);
+    return;
+  }
+  if (box) {
+    o.boxes.push_back(BoxText(box));
+    SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    return;
+  }
+  if (!IsWindowVisible(o.form)) return;
+  o.backVisible = true;
+  if (++o.idleTicks == 20) PostMessageA(o.form, WM_CLOSE, 0, 0);
+}
+
+TEST(Win32Program, SessionEndCalledOffDuringARunOrAtThePrompt) {
+  const std::string block = "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n";
+  for (const bool prompt : {false, true}) {
+    qmtest::TempDir dir;
+    const std::string in = dir.Sub("In"), out = dir.Sub("Out");
+    for (const char* n : {"1.txt", "2.txt", "3.txt"}) qmtest::TempDir::WriteFile(in + n, "x");
+    if (prompt) qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+    app::FrmMain* frm = nullptr;
+    int pumps = 0;
+    forms::win32::Hooks hooks;
+    hooks.pump = [&] {
+      if (!prompt && ++pumps == 6) SendMessageA(forms::win32::FormWindow(frm->form()), WM_QUERYENDSESSION, 0, 0);
+    };
+    auto rt = forms::win32::CreateRuntime(hooks);
+    app::FrmMain main(*rt);
+    frm = &main;
+    main.Initialize();
+    main.Load();
+    main.Show();
+    main.txtInputFolder->SetText(in);
+    main.txtTargetFolder->SetText(out);
+    g_off = {};
+    g_off.form = forms::win32::FormWindow(main.form());
+    g_off.prompt = prompt;
+    g_off.state = prompt ? 0 : 1;
+    PostMessageA(forms::win32::ControlWindow(main.form(), "cmdProcess"), BM_CLICK, 0, 0);
+    const UINT_PTR drive = SetTimer(nullptr, 0, 10, DriveCalledOff);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 8000, QuitWith99);
+    EXPECT_EQ(rt->EventLoop(main.form()), 0) << prompt;
+    KillTimer(nullptr, guard);
+    KillTimer(nullptr, drive);
+    EXPECT_EQ(forms::StopSignal(), 0) << "the called-off stop is over";
+    forms::StopFlag() = 0;
+    EXPECT_TRUE(g_off.backVisible) << prompt;
+    if (prompt) {
+      ASSERT_EQ(g_off.boxes.size(), 1u) << "the prompt alone";
+      EXPECT_EQ(g_off.boxes[0].rfind("Master File ", 0), 0u);
+      EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), "old");
+    } else {
+      EXPECT_EQ(g_off.boxes, Strings{texts::StoppedAtArticle(2, 3)});
+      EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), block);
+    }
   }
 }
 

@@ -86,6 +86,7 @@ class Win32Runtime final : public Runtime {
   void ShellOpen(const std::string& target) override;
   int EventLoop(Form& form) override;
   std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override;
+  void SessionEndReason(const std::string& reason) override;
 
   HINSTANCE instance() const { return instance_; }
   int dpiX() const { return dpiX_; }
@@ -180,6 +181,8 @@ class Win32Form final : public Form {
   HandlerGuard guard_;
   HWND hwnd_ = nullptr;
   bool closed_ = false;
+  bool sessionStop_ = false;
+  std::function<void()> onStopCalledOff_;
   HWND focus_ = nullptr;
   FocusReturn focusReturn_;
   int nextId_ = 1000;

@@ -28,6 +28,21 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKF
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 // Posted when a handler returns after the window was closed under it.
 constexpr UINT kDestroyIfClosed = WM_APP + 1;
+// Posted when the end of the session that stopped a run was called off.
+constexpr UINT kStopCalledOff = WM_APP + 2;
+
+// Answers Cancel (or OK) to every message box of this thread, as Escape
+// would.
+BOOL CALLBACK CancelMessageBox(HWND hwnd, LPARAM) {
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  // A message box is a dialog with the static of its text (0xFFFF).
+  if (lstrcmpA(cls, "#32770") == 0 && GetDlgItem(hwnd, 0xFFFF)) {
+    const int id = GetDlgItem(hwnd, IDCANCEL) ? IDCANCEL : IDOK;
+    PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id)));
+  }
+  return TRUE;
+}
 
 void RegisterFormClass(HINSTANCE inst, WNDPROC proc) {
   WNDCLASSA wc{};
@@ -42,7 +57,8 @@ void RegisterFormClass(HINSTANCE inst, WNDPROC proc) {
 
 }  // namespace
 
-Win32Form::Win32Form(const FormArgs& args, Win32Runtime& rt) : rt_(rt), guard_(rt) {
+Win32Form::Win32Form(const FormArgs& args, Win32Runtime& rt)
+    : rt_(rt), guard_(rt), onStopCalledOff_(args.onStopCalledOff) {
   RegisterFormClass(rt_.instance(), Proc);
   RECT r{0, 0, PxX(args.clientWidth), PxY(args.clientHeight)};
   AdjustWindowRectEx(&r, kFormStyle, FALSE, kFormExStyle);
@@ -302,16 +318,32 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_QUERYENDSESSION:
       // The session is ending: a run under way is asked to stop, which cuts
-      // the master back at its next pump or piece, and the window closes
-      // once it has returned. An idle window waits for WM_ENDSESSION, as
-      // the end may still be called off.
+      // the master back at its next pump or piece; a prompt or picker that
+      // waits is answered Cancel, so nothing is deleted; the window hides.
+      // It closes at WM_ENDSESSION, or comes back if the end is called off.
+      // An idle window just waits for WM_ENDSESSION.
       if (guard_.Busy()) {
         StopFlag().store(SIGTERM, std::memory_order_relaxed);
-        Handle(WM_CLOSE, 0, 0);
+        sessionStop_ = true;
+        ShowWindow(hwnd, SW_HIDE);
+        CloseFolderPickers();
+        EnumThreadWindows(GetCurrentThreadId(), CancelMessageBox, 0);
       }
       return TRUE;
     case WM_ENDSESSION:
-      if (wp) Handle(WM_CLOSE, 0, 0);
+      if (wp) {
+        Handle(WM_CLOSE, 0, 0);
+      } else if (sessionStop_) {
+        // Called off: the program goes on, and says where the run stopped
+        // once this message has been answered.
+        sessionStop_ = false;
+        StopFlag().store(0, std::memory_order_relaxed);
+        ShowWindow(hwnd, SW_SHOW);
+        PostMessageA(hwnd, kStopCalledOff, 0, 0);
+      }
+      return 0;
+    case kStopCalledOff:
+      if (onStopCalledOff_) RunHandler(onStopCalledOff_);
       return 0;
     case kDestroyIfClosed:
       DestroyIfClosed();

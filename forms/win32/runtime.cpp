@@ -46,6 +46,9 @@ std::unique_ptr<Form> Win32Runtime::CreateForm(const FormArgs& args) {
 void Win32Runtime::InitCommonControls() { ::InitCommonControls(); }
 
 Answer Win32Runtime::ShowMessage(const std::string& text, MsgStyle style, const std::string& title) {
+  // Once the session is ending no box waits for the user: a question is
+  // answered Cancel.
+  if (StopRequested()) return style == MsgStyle::Ok ? Answer::Ok : Answer::Cancel;
   HWND owner = form_ ? form_->hwnd() : nullptr;
   if (owner && !IsWindowVisible(owner)) owner = nullptr;
   if (style == MsgStyle::Ok) {
@@ -116,6 +119,16 @@ std::optional<std::string> Win32Runtime::PickFolder(const std::string& title, co
     com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   }
   return ShowFolderPicker(title, startFolder, SystemShellApi());
+}
+
+void Win32Runtime::SessionEndReason(const std::string& reason) {
+  if (hooks_.sessionEndReason) hooks_.sessionEndReason(reason);
+  HWND window = form_ ? form_->hwnd() : nullptr;
+  if (!window) return;
+  if (reason.empty())
+    ShutdownBlockReasonDestroy(window);
+  else
+    ShutdownBlockReasonCreate(window, Wide(reason).c_str());
 }
 
 int Win32Runtime::EventLoop(Form& form) {

@@ -22,6 +22,9 @@ struct Hooks {
   std::function<void(const std::string&)> open;
   // Runs at every Pump, before the pending messages are handled.
   std::function<void()> pump;
+  // Sees every reason given for a session end while a run lasts ("" when
+  // it is over), before ShutdownBlockReasonCreate or Destroy.
+  std::function<void(const std::string&)> sessionEndReason;
 };
 
 std::unique_ptr<Runtime> CreateRuntime(Hooks hooks = {});
