@@ -1,11 +1,12 @@
-// The floor for folders of small articles on Windows: only the Win32 calls
-// that a merge run makes for them, converting nothing.
+// The floor on Windows: only the Win32 calls that a merge run makes,
+// converting nothing.
 //   floor-loop INPUT_FOLDER MASTER_PATH
 // Lists the folder with FindFirstFileW / FindNextFileW and keeps the
 // "*.txt" files in name order; for each: CreateFileW (through a
-// \\?\ path, as the run opens articles), GetFileSizeEx, one ReadFile and
-// CloseHandle, then CreateFileW of the master, SetFilePointerEx to its
-// end, one WriteFile of the bytes read, and CloseHandle.
+// \\?\ path, as the run opens articles), GetFileSizeEx, then CreateFileW
+// of the master and SetFilePointerEx to its end; the article's bytes go
+// across in pieces of 1 MiB at most, a ReadFile and a WriteFile each (one
+// of each for a small article, as the run makes); then both CloseHandle.
 #include <windows.h>
 
 #include <algorithm>
@@ -49,25 +50,29 @@ int main(int argc, char** argv) {
   FindClose(find);
   std::sort(names.begin(), names.end());
 
-  std::vector<char> buf;
+  constexpr DWORD kPiece = 1 << 20;  // the run's piece
+  std::vector<char> buf(kPiece);
   for (const std::wstring& n : names) {
     HANDLE h = CreateFileW((articles + n).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER size;
     if (h == INVALID_HANDLE_VALUE || !GetFileSizeEx(h, &size)) return 1;
-    const DWORD want = static_cast<DWORD>(size.QuadPart);
-    if (buf.size() < want) buf.resize(want);
-    DWORD got = 0;
-    if (!ReadFile(h, buf.data(), want, &got, nullptr) || got != want) return 1;
-    CloseHandle(h);
-    if (want == 0) continue;
+    if (size.QuadPart == 0) {
+      CloseHandle(h);
+      continue;
+    }
     HANDLE m = CreateFileW(master.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER end{};
-    DWORD put = 0;
-    if (m == INVALID_HANDLE_VALUE || !SetFilePointerEx(m, end, nullptr, FILE_END) ||
-        !WriteFile(m, buf.data(), want, &put, nullptr) || put != want)
-      return 1;
+    if (m == INVALID_HANDLE_VALUE || !SetFilePointerEx(m, end, nullptr, FILE_END)) return 1;
+    for (long long left = size.QuadPart; left > 0;) {
+      const DWORD want = static_cast<DWORD>(left < kPiece ? left : kPiece);
+      DWORD got = 0, put = 0;
+      if (!ReadFile(h, buf.data(), want, &got, nullptr) || got != want) return 1;
+      if (!WriteFile(m, buf.data(), want, &put, nullptr) || put != want) return 1;
+      left -= want;
+    }
+    CloseHandle(h);
     CloseHandle(m);
   }
   return 0;

@@ -194,7 +194,9 @@ if args.wine:
         print(f"Windows build under Wine against its floor loop, least of {n} runs:")
         print("| corpus | floor s | quillmoss-run.exe s | run / floor | target | |")
         print("|---|---|---|---|---|---|")
-        for name in ("many", "tiny"):
+        # Folders of small articles, whose floor is the calls alone; single
+        # large articles, whose floor moves the bytes in 1 MiB pieces.
+        for name, target in (("many", 1.3), ("tiny", 1.3), ("big", 2.0), ("huge-line", 2.0), ("short-lines", 2.0)):
             folder = os.path.join(corpus, name)
             fresh()
             measured(wine + [args.wine_floor, z(folder), z(out) + "Master.txt"])  # warm-up
@@ -205,8 +207,8 @@ if args.wine:
                 fresh()
                 times.append(measured(wine + [args.wine, z(folder), z(out)])[0])
             ratio = min(times) / min(floors)
-            print(f"| {name} | {min(floors):.3f} | {min(times):.3f} | {ratio:.2f} | 1.3 or less "
-                  f"| {'met' if ratio <= 1.3 else 'NOT MET'} |")
+            print(f"| {name} | {min(floors):.3f} | {min(times):.3f} | {ratio:.2f} | {target} or less "
+                  f"| {'met' if ratio <= target else 'NOT MET'} |")
     if not args.wine_only:
         line = []
         for name in ("many", "tiny", "big"):

@@ -12,8 +12,17 @@
 #include <string_view>
 #include <utility>
 
+// SSE2 finds the line breaks where the processor has it: always on x86-64,
+// and on 32-bit x86, which need not have it, when cpuid says so; the
+// eight-byte integer search serves every other processor.
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#define QM_SSE2_FN inline
+#define QM_HAS_SSE2_FN 1
+#elif defined(__i386__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define QM_SSE2_FN __attribute__((target("sse2"))) inline
+#define QM_HAS_SSE2_FN 1
 #endif
 
 #include "merge/buffer.h"
@@ -171,22 +180,12 @@ static_assert(std::endian::native == std::endian::little);
 inline constexpr uint64_t kOnes = 0x0101010101010101ull;  // 1 in every byte
 
 // The bytes of the 64 at `p` that are LF, and those that are CR, as bit
-// masks: bit i stands for p[i].
-#if defined(__SSE2__)
-inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
-  const __m128i kLf = _mm_set1_epi8('\n'), kCr = _mm_set1_epi8('\r');
-  lf = cr = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    lf |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kLf)))) << (16 * i);
-    cr |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kCr)))) << (16 * i);
-  }
-}
-#else
+// masks: bit i stands for p[i]. Two ways, which give the same masks.
+
 // Eight bytes at a time: a byte equal to the one looked for becomes zero
 // after the xor; its top bit is then set alone, and the multiplication
 // gathers the eight top bits into one byte.
-inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
+inline void Match64Words(const char* p, uint64_t& lf, uint64_t& cr) {
   constexpr uint64_t kLow7 = kOnes * 0x7F, kHigh = kOnes * 0x80;
   constexpr uint64_t kGather = 0x0102040810204080ull;
   auto bits = [](uint64_t x) { return (((~(((x & kLow7) + kLow7) | x) & kHigh) >> 7) * kGather) >> 56; };
@@ -198,7 +197,44 @@ inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
     cr |= bits(w ^ kOnes * '\r') << (8 * i);
   }
 }
+
+#if defined(QM_HAS_SSE2_FN)
+// Sixteen bytes at a time with SSE2 compares.
+QM_SSE2_FN void Match64Sse2(const char* p, uint64_t& lf, uint64_t& cr) {
+  const __m128i kLf = _mm_set1_epi8('\n'), kCr = _mm_set1_epi8('\r');
+  lf = cr = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    lf |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kLf)))) << (16 * i);
+    cr |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, kCr)))) << (16 * i);
+  }
+}
 #endif
+
+// Whether this processor runs SSE2: known when the build requires it,
+// else asked of cpuid.
+inline bool ProcessorHasSse2() {
+#if defined(__SSE2__)
+  return true;
+#elif defined(QM_HAS_SSE2_FN)
+  __builtin_cpu_init();  // may run before the library's own constructor
+  return __builtin_cpu_supports("sse2");
+#else
+  return false;
+#endif
+}
+
+// The search in use, chosen once at start; tests and benchmarks set it to
+// try each way (Sse2 only where ProcessorHasSse2()).
+enum class LineSearch { Words, Sse2 };
+inline LineSearch g_lineSearch = ProcessorHasSse2() ? LineSearch::Sse2 : LineSearch::Words;
+
+inline void Match64(const char* p, uint64_t& lf, uint64_t& cr) {
+#if defined(QM_HAS_SSE2_FN)
+  if (g_lineSearch == LineSearch::Sse2) return Match64Sse2(p, lf, cr);
+#endif
+  Match64Words(p, lf, cr);
+}
 
 // The CR LF pairs in [p, end), in order, found 64 bytes at a time: each
 // block gives a mask of its LF bytes that follow a CR, so that a short

@@ -181,6 +181,45 @@ TEST(ConvertArticle, LongLinesAndManyLines) {
   EXPECT_EQ(InPieces(big, 100, 100 + 9).out, expect);
 }
 
+// Each way of finding the line breaks that this processor runs (the
+// eight-byte integer search always, SSE2 where cpuid says so) gives the
+// same masks as the other, the case table's output, and the oracle's on
+// long and random articles; the program's own choice is SSE2 wherever the
+// processor has it.
+TEST(ConvertArticle, EachLineSearchGivesTheSameOutput) {
+  using merge::LineSearch;
+  const LineSearch chosen = merge::g_lineSearch;
+  EXPECT_EQ(chosen == LineSearch::Sse2, merge::ProcessorHasSse2());
+  std::vector<LineSearch> searches{LineSearch::Words};
+  if (merge::ProcessorHasSse2()) searches.push_back(LineSearch::Sse2);
+  std::mt19937 rng(2412);
+  const char kBytes[] = {'\r', '\n', 'a', ' ', '\x8D', '\x8A', '\xFF', '\0'};
+  for (const LineSearch search : searches) {
+    merge::g_lineSearch = search;
+    const char* name = search == LineSearch::Sse2 ? "SSE2" : "words";
+    for (const Case& c : kCases) EXPECT_EQ(Convert(c.in), c.out) << c.what << ", " << name;
+    for (int i = 0; i < 500; ++i) {
+      std::string article(rng() % 300, ' ');
+      for (char& ch : article) ch = kBytes[rng() % sizeof kBytes];
+      ASSERT_EQ(InPieces(article, 1 + rng() % 100).out, qmtest::Oracle(article)) << name;
+      char block[64];
+      for (char& ch : block) ch = kBytes[rng() % sizeof kBytes];
+      uint64_t lf = 0, cr = 0, wantLf = 0, wantCr = 0;
+      merge::Match64(block, lf, cr);
+      for (int k = 0; k < 64; ++k) {
+        wantLf |= uint64_t{block[k] == '\n'} << k;
+        wantCr |= uint64_t{block[k] == '\r'} << k;
+      }
+      ASSERT_EQ(lf, wantLf) << name;
+      ASSERT_EQ(cr, wantCr) << name;
+    }
+    std::string big;
+    for (int i = 0; i < 2000; ++i) big += std::string(i % 300, 'a' + i % 26) + (i % 3 ? "\r\n" : "\n");
+    EXPECT_EQ(InPieces(big, 4096, 4096 + 9).out, qmtest::Oracle(big)) << name;
+  }
+  merge::g_lineSearch = chosen;
+}
+
 // The output never holds more than its bound (plus the slack), however
 // long the line, the run of spaces or the separator.
 TEST(Output, BoundedWhateverTheInput) {
