@@ -16,11 +16,13 @@ class ArticleFileList final : public FileList {
   void SetPath(const std::string& folder) override;
   int64_t Count() const override { return static_cast<int64_t>(names_.size()); }
   std::string Name(int64_t index) const override;
+  uint64_t FileId(int64_t index) const override;
   void Remove(int64_t index) override;
 
  private:
   fsys::Lister& lister_;
   std::vector<std::string> names_;
+  std::vector<uint64_t> ids_;
 };
 
 }  // namespace forms

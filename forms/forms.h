@@ -178,6 +178,11 @@ class FileList {
   virtual void SetPath(const std::string& folder) = 0;
   virtual int64_t Count() const = 0;
   virtual std::string Name(int64_t index) const = 0;
+  // The name's file number from the listing, 0 when it gives none.
+  virtual uint64_t FileId(int64_t index) const {
+    (void)index;
+    return 0;
+  }
   // Drops one name from the list (the master file, when it lies among the
   // articles).
   virtual void Remove(int64_t index) = 0;

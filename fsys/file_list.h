@@ -15,6 +15,8 @@ bool MatchesTxt(const std::string& name);
 // Lists the folder's regular files that match "*.txt", leaving out
 // folders, hidden, system and device entries, sorted without regard to case
 // with a byte-order tie-break. A folder that cannot be listed gives none.
-std::vector<std::string> ListArticles(const std::string& folder, Lister& lister = SystemLister());
+// With `ids`, also each name's file number from the listing (FindData::id).
+std::vector<std::string> ListArticles(const std::string& folder, Lister& lister = SystemLister(),
+                                      std::vector<uint64_t>* ids = nullptr);
 
 }  // namespace fsys

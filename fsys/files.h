@@ -42,6 +42,20 @@ class FileSystem {
   // True when the article path and the master path name the same existing
   // file.
   virtual bool SameFile(const std::string& article, const std::string& master) = 0;
+
+  // The master, asked about once, as a listing of `folder` would know it.
+  struct MasterIdentity {
+    bool found = false;      // the master exists and was asked about
+    bool elsewhere = false;  // no entry of the folder can be it
+    // Its number in the folder's listing (FindData::id): an entry with
+    // another known number is another file. 0: compare with SameFile.
+    uint64_t listedId = 0;
+  };
+  // By default every entry is compared with SameFile.
+  virtual MasterIdentity IdentifyMaster(const std::string& master, const std::string& folder) {
+    (void)master, (void)folder;
+    return {true, false, 0};
+  }
 };
 
 FileSystem& SystemFileSystem();

@@ -23,6 +23,9 @@ constexpr size_t kMaxName = 3 * (kMaxPath - 1) + 3;
 
 struct FindData {
   uint32_t attributes = 0;
+  // The entry's file number on the folder's file system when the listing
+  // gives it (the inode of a regular file on Linux), else 0.
+  uint64_t id = 0;
   // NUL-terminated; bytes after the NUL are left over from earlier entries.
   // Read it as TrimAtNull({data.name, sizeof data.name}).
   char name[kMaxName] = {};

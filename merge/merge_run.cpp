@@ -160,10 +160,17 @@ class MergeRun {
   // The master must never be merged into itself when it lies among the
   // articles and is appended to.
   void LeaveOutMaster() {
+    // The master is asked about once; each article is compared by the
+    // number its listing gave, or, where the listing gives none, by asking.
     const std::string master = MasterPath();
     const std::string input = w_.inputFolder.Text();
+    const fsys::FileSystem::MasterIdentity m = sys_.files.IdentifyMaster(master, input);
+    if (!m.found || m.elsewhere) return;
     for (int64_t i = w_.files.Count() - 1; i >= 0; --i) {
-      if (sys_.files.SameFile(JoinPath(input, w_.files.Name(i), sep_), master)) w_.files.Remove(i);
+      const uint64_t id = w_.files.FileId(i);
+      const bool same = id != 0 && m.listedId != 0 ? id == m.listedId
+                                                   : sys_.files.SameFile(JoinPath(input, w_.files.Name(i), sep_), master);
+      if (same) w_.files.Remove(i);
     }
   }
 

@@ -65,7 +65,14 @@ class FaultFs : public fsys::FileSystem {
     if (deleteLeavesFile) return fsys::Status::Ok();
     return real.Delete(path);
   }
-  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    ++sameFileCalls;
+    return real.SameFile(a, b);
+  }
+  MasterIdentity IdentifyMaster(const std::string& master, const std::string& folder) override {
+    return real.IdentifyMaster(master, folder);
+  }
+  int sameFileCalls = 0;
 
   fsys::FileSystem& real = fsys::SystemFileSystem();
 

@@ -452,6 +452,24 @@ TEST_F(MergeRun, MasterAmongTheArticlesWhenAppending) {
     EXPECT_EQ(captions, (Strings{"Please wait processing (1/1)...", ""})) << name;
     qmtest::stdfs::remove(in + name);
   }
+  // The master is asked about once: the articles are compared by the
+  // numbers their listing gave, or one by one where it gives none (on
+  // Windows, and then only when the master lies in the input folder).
+  qmtest::TempDir::WriteFile(in + "c.txt", "x");
+  qmtest::TempDir::WriteFile(in + "Master.txt", "old");
+  frm.txtMasterFilename->SetText("Master.txt");
+  fs.sameFileCalls = 0;
+  rt.answers = {Answer::No};
+  EXPECT_EQ(Process(in, in), RunOutcome::Completed);
+  EXPECT_EQ(qmtest::TempDir::ReadFile(in + "Master.txt"), "old" + kBlockX + kBlockX);
+  const bool numbered = frm.File1->FileId(0) != 0;
+  EXPECT_EQ(fs.sameFileCalls, numbered ? 0 : 3);
+  qmtest::stdfs::remove(in + "Master.txt");
+  qmtest::TempDir::WriteFile(out + "Master.txt", "old");
+  fs.sameFileCalls = 0;
+  rt.answers = {Answer::No};
+  EXPECT_EQ(Process(in, out), RunOutcome::Completed);
+  EXPECT_EQ(fs.sameFileCalls, 0) << "the master in another folder";
 }
 
 // An article of exactly one piece keeps one read and its block one write;

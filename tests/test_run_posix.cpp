@@ -115,4 +115,19 @@ TEST_F(SwappedArticle, IsNotReadAndHoldsNothingUp) {
   }
 }
 
+// Appending, the master is left out of the articles by its number from
+// the listing, also under a second name (a hard link), and through a
+// symbolic link from the input folder, whose own number is not its
+// target's.
+TEST(LinksPosix, MasterIsLeftOutUnderAnyName) {
+  qmtest::RealRun r;  // In holds x.txt
+  qmtest::TempDir::WriteFile(r.out + "Master.txt", "old");
+  ASSERT_EQ(::link((r.out + "Master.txt").c_str(), (r.in + "hard.txt").c_str()), 0);
+  ASSERT_EQ(::symlink((r.out + "Master.txt").c_str(), (r.in + "soft.txt").c_str()), 0);
+  r.rt.answers = {Answer::No};
+  EXPECT_EQ(r.Process("Master.txt"), merge::RunOutcome::Completed);
+  EXPECT_EQ(qmtest::TempDir::ReadFile(r.out + "Master.txt"), "old" + qmtest::kBlockX);
+  EXPECT_EQ(r.frm.File1->Count(), 1);
+}
+
 }  // namespace

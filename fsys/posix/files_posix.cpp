@@ -126,6 +126,14 @@ class PosixFileSystem final : public FileSystem {
     if (::unlink(path.c_str()) != 0) return Errno();
     return Status::Ok();
   }
+  // Regular files list their inode; one on another device than the
+  // folder's matches no listed number (a link in the folder still can).
+  MasterIdentity IdentifyMaster(const std::string& master, const std::string& folder) override {
+    struct stat sm, sf;
+    if (::stat(master.c_str(), &sm) != 0) return {};
+    if (::stat(folder.c_str(), &sf) != 0) return {true, false, 0};
+    return {true, false, sm.st_dev == sf.st_dev ? static_cast<uint64_t>(sm.st_ino) : ~uint64_t{0}};
+  }
   bool SameFile(const std::string& a, const std::string& b) override {
     struct stat sa, sb;
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;

@@ -27,8 +27,10 @@ bool Fill(DIR* dir, FindData& data) {
   struct stat st;
   // The entry's type from the listing saves a stat; links and file systems
   // that do not tell need one.
+  data.id = 0;  // a link's own number is not its target's
   if (e->d_type == DT_REG) {
     attr = kAttrArchive;
+    data.id = e->d_ino;
   } else if (e->d_type == DT_DIR) {
     attr = kAttrDirectory;
   } else if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {

@@ -165,18 +165,33 @@ class WinFileSystem final : public FileSystem {
     return Status::Ok();
   }
   bool SameFile(const std::string& article, const std::string& master) override {
-    auto id = [](const std::wstring& p, BY_HANDLE_FILE_INFORMATION& info) {
-      HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-      if (h == INVALID_HANDLE_VALUE) return false;
-      const bool ok = GetFileInformationByHandle(h, &info);
-      CloseHandle(h);
-      return ok;
-    };
     BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (!id(ArticlePath(article), ia) || !id(win32::WideText(master), ib)) return false;
-    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-           ia.nFileIndexLow == ib.nFileIndexLow;
+    return Identity(ArticlePath(article), ia) && Identity(win32::WideText(master), ib) && Same(ia, ib);
+  }
+  // The listing gives no file index, so the articles are compared one by
+  // one, and only when the master lies in the input folder itself.
+  MasterIdentity IdentifyMaster(const std::string& master, const std::string& folder) override {
+    const std::wstring path = win32::WideText(master);
+    BY_HANDLE_FILE_INFORMATION im, iparent, ifolder;
+    if (!Identity(path, im)) return {};
+    const auto cut = path.find_last_of(L"\\/");
+    const std::wstring parent = cut == std::wstring::npos ? L"." : path.substr(0, cut + 1);
+    if (!Identity(parent, iparent) || !Identity(win32::WideText(folder), ifolder)) return {true, false, 0};
+    return {true, !Same(iparent, ifolder), 0};
+  }
+
+ private:
+  static bool Identity(const std::wstring& p, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return ok;
+  }
+  static bool Same(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
   }
 };
 
