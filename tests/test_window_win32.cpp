@@ -944,10 +944,14 @@ TEST_F(Win32Window, FoldersInAnyScriptTypedPastedPickedAndDropped) {
         SendMessageW(field, WM_PASTE, 0, 0);
         d->Settle();
       } else if (way == ways[2]) {
-        // The picker opens at the last folder and confirms it.
-        d->Frm().lastFolder = fsys::win32::CoreText(folder + L"\\");
+        // The picker opens at the last folder and confirms it. On a busy
+        // machine Wine's picker now and then leaves its selection on the
+        // desktop: the pick is made again then, at most three times.
         d->AnswerPickers(forms::Answer::Ok);
-        d->Click("cmdInputFolder");
+        for (int attempt = 0; attempt < 3 && FieldText(field) != folder + L"\\"; ++attempt) {
+          d->Frm().lastFolder = fsys::win32::CoreText(folder + L"\\");
+          d->Click("cmdInputFolder");
+        }
         d->AnswerPickers(forms::Answer::Cancel);
       } else {
         // The shell's block of wide paths: a header, each path and its NUL,
