@@ -79,8 +79,6 @@ double FitPoints(double points, const std::function<bool(double points)>& fits) 
   return points;
 }
 
-namespace {
-
 double Luminance(Color c) {
   auto lin = [](uint8_t v) {
     const double s = v / 255.0;
@@ -89,15 +87,13 @@ double Luminance(Color c) {
   return 0.2126 * lin(c.red) + 0.7152 * lin(c.green) + 0.0722 * lin(c.blue);
 }
 
-}  // namespace
-
 double ContrastRatio(Color a, Color b) {
   const double la = Luminance(a), lb = Luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 Color ReadableOn(Color fore, Color back) {
-  if (ContrastRatio(fore, back) >= 4.5) return fore;
+  if (ContrastRatio(fore, back) >= kReadableContrast) return fore;
   const Color black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
   return ContrastRatio(black, back) >= ContrastRatio(white, back) ? black : white;
 }

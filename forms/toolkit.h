@@ -73,11 +73,15 @@ class PumpThrottle {
 // fits at a size; the size to use is returned.
 double FitPoints(double points, const std::function<bool(double points)>& fits);
 
-// The contrast ratio of two colours, 1 to 21, by their relative luminance.
+// Relative luminance, 0 (black) to 1 (white), and the contrast ratio of
+// two colours, 1 to 21, as the web's accessibility guidelines define them.
+double Luminance(Color c);
 double ContrastRatio(Color a, Color b);
-// The text colour to paint on `back`: `fore` when it reads there (4.5 to 1
-// at least), else black or white, whichever reads better; both colours are
-// given as red, green and blue.
+// The least contrast of text against its background.
+inline constexpr double kReadableContrast = 4.5;
+// The text colour to paint on `back`: `fore` when it reads there, else
+// black or white, whichever reads better; both colours are given as red,
+// green and blue.
 Color ReadableOn(Color fore, Color back);
 
 }  // namespace forms

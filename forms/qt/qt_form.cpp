@@ -77,34 +77,22 @@ bool SystemRole(Color c, QPalette::ColorRole& role) {
 
 QColor RgbColor(Color c) { return QColor(c.red, c.green, c.blue); }
 
-// Relative luminance and contrast ratio, as the web's accessibility
-// guidelines define them.
-double Luminance(const QColor& c) {
-  auto lin = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
+Color FromQColor(const QColor& c) {
+  return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The least contrast of text against its background.
-constexpr double kReadable = 4.5;
 
 // A text colour of the table on a dark background that it does not read
 // on (the link's pure blue on a dark desktop palette) is mixed with white,
 // no more than it takes to read: the hue stays. On a light background it
 // stays exactly as the table gives it.
 QColor Readable(const QColor& text, const QColor& background) {
-  if (Luminance(background) >= 0.18 || Contrast(text, background) >= kReadable) return text;
+  const Color back = FromQColor(background);
+  if (Luminance(back) >= 0.18 || ContrastRatio(FromQColor(text), back) >= kReadableContrast) return text;
   for (int step = 1; step <= 20; ++step) {
     const double t = step / 20.0;
     auto mix = [t](int v) { return static_cast<int>(std::lround(v + t * (255 - v))); };
     const QColor lighter(mix(text.red()), mix(text.green()), mix(text.blue()));
-    if (Contrast(lighter, background) >= kReadable) return lighter;
+    if (ContrastRatio(FromQColor(lighter), back) >= kReadableContrast) return lighter;
   }
   return Qt::white;
 }

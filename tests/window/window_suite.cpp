@@ -498,7 +498,9 @@ TEST_F(Window, ScreenReadersHearEachControlsNameAndRole) {
       {"Label5", "Vellumark", "link"},
   };
   for (const auto& c : controls) {
-    if (c.name) EXPECT_EQ(d->AccessibleName(c.control), c.name) << c.control;
+    if (c.name) {
+      EXPECT_EQ(d->AccessibleName(c.control), c.name) << c.control;
+    }
     EXPECT_EQ(d->AccessibleRole(c.control), c.role) << c.control;
   }
 }
