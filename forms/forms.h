@@ -136,7 +136,7 @@ struct FormArgs {
   int clientHeight = 0;  // twips
   // The end of the session stopped a run and was then called off: the
   // window shows again, and this runs. Only Windows calls an end off.
-  std::function<void()> onStopCalledOff;
+  std::function<void()> onStopCalledOff = nullptr;
 };
 
 class TextField {

@@ -296,7 +296,9 @@ TEST(FilesWin32, CoreTextGivesTheTextBack) {
     EXPECT_EQ(core.find_first_of("\\/"), std::string::npos) << core;
     // What the core splits and compares stays bytes: the extension, and a
     // letter of the code page.
-    if (name.size() > 4 && name.substr(name.size() - 4) == L".txt") EXPECT_EQ(core.substr(core.size() - 4), ".txt");
+    if (name.size() > 4 && name.substr(name.size() - 4) == L".txt") {
+      EXPECT_EQ(core.substr(core.size() - 4), ".txt");
+    }
     EXPECT_EQ(WideText("C:\\In\\" + core), L"C:\\In\\" + name) << core;
     EXPECT_EQ(WideText(core + " already exists"), name + L" already exists") << core;
     const std::wstring path = L"C:\\" + name + L"\\x/" + name + L"\\";

@@ -153,14 +153,17 @@ TEST(WideNamesWin32, FoldersAndMastersKeepEveryLetter) {
   const std::wstring root = W(r.root.Folder());
   const std::wstring folders[] = {L"\u0141\u00F3d\u017A in", L"L\u00F3dz in", L"\u041F\u0440\u0438\u0432\u0435\u0442",
                                   L"\u6771\u4EAC", L"\U0001F600 \uFF0Din"};
+  // Each folder's one article says which folder it is in.
+  const std::string bodies[] = {"f0", "f1", "f2", "f3", "f4"};
+  static_assert(std::size(bodies) == std::size(folders));
   for (size_t i = 0; i < std::size(folders); ++i) {
     ASSERT_TRUE(CreateDirectoryW((root + folders[i]).c_str(), nullptr));
-    WriteWide("\\\\?\\" + r.root.Folder(), folders[i] + L"\\a.txt", "f" + std::to_string(i));
+    WriteWide("\\\\?\\" + r.root.Folder(), folders[i] + L"\\a.txt", bodies[i]);
   }
   for (size_t i = 0; i < std::size(folders); ++i) {
     r.rt.answers = {Answer::Yes};
     EXPECT_EQ(r.Process(CoreText(root + folders[i] + L"\\"), r.out, "Master.txt"), RunOutcome::Completed) << i;
-    EXPECT_EQ(ReadWide(W(r.out) + L"Master.txt"), Block("f" + std::to_string(i))) << i;
+    EXPECT_EQ(ReadWide(W(r.out) + L"Master.txt"), Block(bodies[i])) << i;
   }
 
   const std::wstring out = W(r.out);

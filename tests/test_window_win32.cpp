@@ -291,7 +291,9 @@ TEST_F(Win32Window, PicturesBlendTheirArtOverTheBackground) {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  if (const char* want = std::getenv("QM_TEST_DPI")) ASSERT_EQ(dpi, std::atoi(want)) << "the prefix's screen";
+  if (const char* want = std::getenv("QM_TEST_DPI")) {
+    ASSERT_EQ(dpi, std::atoi(want)) << "the prefix's screen";
+  }
   const int side = MulDiv(24, dpi, 96);
   ASSERT_TRUE(side == 24 || side == 36 || side == 48) << dpi << " DPI has no art of its own";
   const std::string suffix = side == 24 ? "" : "_" + std::to_string(side);
@@ -473,6 +475,21 @@ void CALLBACK QuitWith99(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); }
 // closed, or the session ends, when idle and during a run. A close lets
 // the run finish the article it is on; the end of the session stops it
 // there, with the master cut back to the blocks before that article.
+// The program as it starts, on a runtime with test hooks, with its input
+// and target folder fields set.
+struct Program {
+  Program(forms::win32::Hooks hooks, const std::string& in, const std::string& out)
+      : rt(forms::win32::CreateRuntime(std::move(hooks))), main(*rt) {
+    main.Initialize();
+    main.Load();
+    main.Show();
+    main.txtInputFolder->SetText(in);
+    main.txtTargetFolder->SetText(out);
+  }
+  std::unique_ptr<forms::Runtime> rt;
+  app::FrmMain main;
+};
+
 TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
   const std::string block = "<p>x</p>\r\n\r\n%BREAK%\r\n\r\n";
   struct {
@@ -506,14 +523,10 @@ TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
     };
     reasons.clear();
     hooks.sessionEndReason = [&](const std::string& r) { reasons.push_back(r); };
-    auto rt = forms::win32::CreateRuntime(hooks);
-    app::FrmMain main(*rt);
+    Program p(hooks, in, out);
+    auto& rt = p.rt;
+    auto& main = p.main;
     frm = &main;
-    main.Initialize();
-    main.Load();
-    main.Show();
-    main.txtInputFolder->SetText(in);
-    main.txtTargetFolder->SetText(out);
     HWND form = forms::win32::FormWindow(main.form());
     if (c.duringRun) {
       PostMessageA(forms::win32::ControlWindow(main.form(), "cmdProcess"), BM_CLICK, 0, 0);
@@ -530,7 +543,9 @@ TEST(Win32Program, RunEndsWhenTheWindowClosesOrTheSessionEnds) {
     EXPECT_EQ(qmtest::TempDir::ReadFile(out + "Master.txt"), c.master) << c.what;
     // While the articles were merged, the end of the session had a reason
     // to wait.
-    if (c.duringRun) EXPECT_EQ(reasons, (Strings{"Merging articles into the master file", ""})) << c.what;
+    if (c.duringRun) {
+      EXPECT_EQ(reasons, (Strings{"Merging articles into the master file", ""})) << c.what;
+    }
   }
 }
 
@@ -601,14 +616,10 @@ TEST(Win32Program, SessionEndCalledOffDuringARunOrAtThePrompt) {
     hooks.pump = [&] {
       if (!prompt && ++pumps == 6) SendMessageA(forms::win32::FormWindow(frm->form()), WM_QUERYENDSESSION, 0, 0);
     };
-    auto rt = forms::win32::CreateRuntime(hooks);
-    app::FrmMain main(*rt);
+    Program p(hooks, in, out);
+    auto& rt = p.rt;
+    auto& main = p.main;
     frm = &main;
-    main.Initialize();
-    main.Load();
-    main.Show();
-    main.txtInputFolder->SetText(in);
-    main.txtTargetFolder->SetText(out);
     g_off = {};
     g_off.form = forms::win32::FormWindow(main.form());
     g_off.prompt = prompt;
@@ -948,8 +959,9 @@ TEST_F(Win32Window, FoldersInAnyScriptTypedPastedPickedAndDropped) {
         // machine Wine's picker now and then leaves its selection on the
         // desktop: the pick is made again then, at most three times.
         d->AnswerPickers(forms::Answer::Ok);
-        for (int attempt = 0; attempt < 3 && FieldText(field) != folder + L"\\"; ++attempt) {
-          d->Frm().lastFolder = fsys::win32::CoreText(folder + L"\\");
+        const std::wstring folderText = folder + L"\\";
+        for (int attempt = 0; attempt < 3 && FieldText(field) != folderText; ++attempt) {
+          d->Frm().lastFolder = fsys::win32::CoreText(folderText);
           d->Click("cmdInputFolder");
         }
         d->AnswerPickers(forms::Answer::Cancel);
