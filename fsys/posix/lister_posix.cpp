@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "fsys/lister.h"
-#include "fsys/text.h"
 
 namespace fsys {
 namespace {
@@ -96,9 +95,5 @@ Lister& SystemLister() {
   static PosixLister lister;
   return lister;
 }
-
-// Text is bytes here, and passes as it is.
-std::string SeparatorBytes(const std::string& text) { return text; }
-std::string ReadableText(const std::string& text) { return text; }
 
 }  // namespace fsys

@@ -1,14 +1,12 @@
 // Windows listing: implements fsys::Lister with FindFirstFileW,
 // FindNextFileW and FindClose, over paths and names in the core's form of
-// wide_names.h, so every folder and article keeps its real name; and the
-// separator's and the tool's conversions of fsys/text.h.
+// wide_names.h, so every folder and article keeps its real name.
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
 #include "fsys/lister.h"
-#include "fsys/text.h"
 #include "fsys/win32/wide_names.h"
 
 namespace fsys {
@@ -111,22 +109,6 @@ class WinLister final : public Lister {
 Lister& SystemLister() {
   static WinLister lister;
   return lister;
-}
-
-std::string SeparatorBytes(const std::string& text) {
-  if (text.find(win32::kWideMark) == std::string::npos) return text;
-  const std::wstring wide = win32::WideText(text);
-  const int len = static_cast<int>(wide.size());
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), len, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), len, out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-std::string ReadableText(const std::string& text) {
-  if (text.find(win32::kWideMark) == std::string::npos) return text;
-  return win32::ToCodePage(win32::WideText(text));
 }
 
 }  // namespace fsys
